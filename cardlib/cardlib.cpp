@@ -1,0 +1,294 @@
+#include "cardlib/cardlib.h"
+
+#include <algorithm>
+#include <cassert>
+
+namespace {
+
+[[maybe_unused]] bool IsRecord(int card) { return card >= 1 && card <= NumCardRecords; }
+
+void Changed(CardLib& lib)
+{
+    if (lib.Surface) lib.Surface->PictureChanged();
+}
+
+void Raise(CardLib& lib, int card) { lib.Cards[card].Z = lib.NextZ++; }
+
+void DropGlidesOf(CardLib& lib, int card)
+{
+    std::erase_if(lib.Glides, [card](const Glide& g) { return g.Card == card; });
+}
+
+bool Contains(const CardRecord& r, int x, int y)
+{
+    return x >= r.X && x < r.X + CardWidth && y >= r.Y && y < r.Y + CardHeight;
+}
+
+bool InList(const int* cards, int count, int card)
+{
+    return std::find(cards, cards + count, card) != cards + count;
+}
+
+// Topmost shown card under the point that passes the filter.
+template <typename Filter>
+int TopmostAt(const CardLib& lib, int x, int y, Filter keep)
+{
+    int best = 0;
+    unsigned bestZ = 0;
+    for (int c = 1; c <= NumCardRecords; ++c) {
+        const CardRecord& r = lib.Cards[c];
+        if (r.Shown && r.Z >= bestZ && Contains(r, x, y) && keep(c)) {
+            best = c;
+            bestZ = r.Z;
+        }
+    }
+    return best;
+}
+
+}  // namespace
+
+int GetCardValue(int card) { return (card - 1) % 52 % 13 + 1; }
+int GetCardSuit(int card) { return (card - 1) % 52 / 13; }
+int GetCardColor(int card)
+{
+    const int suit = GetCardSuit(card);
+    return (suit == 1 || suit == 2) ? 1 : 0;
+}
+
+void SetDefaultValues(CardLib& lib)
+{
+    lib.Cards = {};
+    lib.Glides.clear();
+    lib.Dragged.clear();
+    lib.NextZ = 1;
+    Changed(lib);
+}
+
+void ClearTable(CardLib& lib)
+{
+    lib.Marks.clear();
+    lib.Glides.clear();
+    for (CardRecord& r : lib.Cards) r.Shown = false;
+    Changed(lib);
+}
+
+void SetCurrentBack(CardLib& lib, int design)
+{
+    if (design >= 1 && design <= NumBackDesigns) lib.CurrentBack = design;
+    Changed(lib);
+}
+
+void SetOffSet(CardLib& lib, int offset) { lib.Offset = offset; }
+
+void DealCard(CardLib& lib, int card, int x, int y)
+{
+    assert(IsRecord(card));
+    DropGlidesOf(lib, card);
+    CardRecord& r = lib.Cards[card];
+    r.X = x;
+    r.Y = y;
+    r.PicX = x;
+    r.PicY = y;
+    r.Shown = true;
+    Raise(lib, card);
+    Changed(lib);
+}
+
+void ReturnDrag(CardLib& lib, int card, int x, int y)
+{
+    assert(IsRecord(card));
+    CardRecord& r = lib.Cards[card];
+    r.X = x;
+    r.Y = y;
+    Raise(lib, card);
+    if (lib.GlideMs <= 0 || !r.Shown) {
+        DropGlidesOf(lib, card);
+        r.PicX = x;
+        r.PicY = y;
+        r.Shown = true;
+        Changed(lib);
+        return;
+    }
+    // Glides follow each other at a short stagger; a card already gliding finishes its first glide first.
+    double start = lib.ClockMs;
+    if (!lib.Glides.empty()) start = std::max(start, lib.Glides.back().StartMs + lib.GlideStaggerMs);
+    for (const Glide& g : lib.Glides)
+        if (g.Card == card) start = std::max(start, g.StartMs + lib.GlideMs);
+    lib.Glides.push_back(Glide{card, x, y, r.PicX, r.PicY, start, false});
+    Changed(lib);
+}
+
+void DrawCard(CardLib& lib, int card, int x, int y)
+{
+    assert(IsRecord(card));
+    DropGlidesOf(lib, card);
+    CardRecord& r = lib.Cards[card];
+    r.PicX = x;
+    r.PicY = y;
+    r.Shown = true;
+    Raise(lib, card);
+    Changed(lib);
+}
+
+namespace {
+
+// A mark painted where another lies paints over it: keep one mark per place, so repainting never grows
+// the picture.
+void PutMark(CardLib& lib, const TableMark& mark)
+{
+    for (TableMark& m : lib.Marks)
+        if (m.X == mark.X && m.Y == mark.Y) {
+            m = mark;
+            Changed(lib);
+            return;
+        }
+    lib.Marks.push_back(mark);
+    Changed(lib);
+}
+
+}  // namespace
+
+void DrawBack(CardLib& lib, int design, int x, int y) { PutMark(lib, TableMark{true, design, x, y}); }
+
+void DrawSymbol(CardLib& lib, int symbol, int x, int y) { PutMark(lib, TableMark{false, symbol, x, y}); }
+
+void RemoveCard(CardLib& lib, int card)
+{
+    assert(IsRecord(card));
+    DropGlidesOf(lib, card);
+    lib.Cards[card].Shown = false;
+    Changed(lib);
+}
+
+int GetCardX(const CardLib& lib, int card) { return lib.Cards[card].X; }
+int GetCardY(const CardLib& lib, int card) { return lib.Cards[card].Y; }
+void SetCardStatus(CardLib& lib, int card, bool faceUp) { lib.Cards[card].FaceUp = faceUp; }
+int GetCardStatus(const CardLib& lib, int card) { return lib.Cards[card].FaceUp ? 1 : 0; }
+void SetCardDisabled(CardLib& lib, int card, bool disabled) { lib.Cards[card].Disabled = disabled; }
+bool GetCardDisabled(const CardLib& lib, int card) { return lib.Cards[card].Disabled; }
+void AdjustCardBlocked(CardLib& lib, int card, bool blocked) { lib.Cards[card].Blocked = blocked; }
+int GetCardBlocked(const CardLib& lib, int card) { return lib.Cards[card].Blocked ? 1 : 0; }
+void SetUser2(CardLib& lib, int card, int value) { lib.Cards[card].User2 = value; }
+void SetUser3(CardLib& lib, int card, int value) { lib.Cards[card].User3 = value; }
+int GetUser2(const CardLib& lib, int card) { return lib.Cards[card].User2; }
+int GetUser3(const CardLib& lib, int card) { return lib.Cards[card].User3; }
+
+int CardAtPoint(const CardLib& lib, int x, int y)
+{
+    return TopmostAt(lib, x, y, [](int) { return true; });
+}
+
+int InitDrag(CardLib& lib, int x, int y)
+{
+    lib.Dragged.clear();
+    lib.DragRaised = false;
+    const int card = CardAtPoint(lib, x, y);
+    if (card == 0 || lib.Cards[card].Disabled) return 0;
+    lib.Dragged.push_back(card);
+    lib.GrabDX = x - lib.Cards[card].X;
+    lib.GrabDY = y - lib.Cards[card].Y;
+    return card;
+}
+
+void BlockDrag(CardLib& lib, const int* cards, int count, int x, int y)
+{
+    if (count <= 0) return;
+    const CardRecord& base = lib.Cards[cards[0]];
+    const int baseX = base.X, baseY = base.Y;
+    if (!lib.DragRaised) {
+        lib.Dragged.assign(cards, cards + count);
+        for (int i = 0; i < count; ++i) Raise(lib, cards[i]);
+        lib.DragRaised = true;
+    }
+    for (int i = 0; i < count; ++i) {
+        CardRecord& r = lib.Cards[cards[i]];
+        r.PicX = x - lib.GrabDX + (r.X - baseX);
+        r.PicY = y - lib.GrabDY + (r.Y - baseY);
+    }
+    Changed(lib);
+}
+
+void DoDrag(CardLib& lib, int x, int y)
+{
+    if (lib.Dragged.empty()) return;
+    const int card = lib.Dragged.front();
+    BlockDrag(lib, &card, 1, x, y);
+}
+
+int EndBlockDrag(CardLib& lib, const int* cards, int count, int x, int y)
+{
+    lib.Dragged.clear();
+    lib.DragRaised = false;
+    return TopmostAt(lib, x, y, [&](int c) { return !lib.Cards[c].Blocked && !InList(cards, count, c); });
+}
+
+int EndDrag(CardLib& lib, int x, int y)
+{
+    const int card = lib.Dragged.empty() ? 0 : lib.Dragged.front();
+    return EndBlockDrag(lib, &card, card ? 1 : 0, x, y);
+}
+
+void ReturnBlockDrag(CardLib& lib, const int* cards, int count, int x, int y)
+{
+    if (count <= 0) return;
+    const int baseX = lib.Cards[cards[0]].X, baseY = lib.Cards[cards[0]].Y;
+    for (int i = 0; i < count; ++i) {
+        const CardRecord& r = lib.Cards[cards[i]];
+        ReturnDrag(lib, cards[i], x + (r.X - baseX), y + (r.Y - baseY));
+    }
+}
+
+void AbortDrag(CardLib& lib)
+{
+    lib.Dragged.clear();
+    lib.DragRaised = false;
+}
+
+void AdvanceGlides(CardLib& lib, double ms)
+{
+    if (lib.Glides.empty()) return;
+    lib.ClockMs += ms;
+    for (Glide& g : lib.Glides) {
+        if (g.StartMs > lib.ClockMs) continue;
+        CardRecord& r = lib.Cards[g.Card];
+        if (!g.Started) {
+            g.Started = true;
+            g.FromX = r.PicX;
+            g.FromY = r.PicY;
+        }
+        const double t = std::min(1.0, (lib.ClockMs - g.StartMs) / lib.GlideMs);
+        const double e = 1 - (1 - t) * (1 - t);  // ease out: fast away, gentle landing
+        r.PicX = g.FromX + (g.ToX - g.FromX) * e;
+        r.PicY = g.FromY + (g.ToY - g.FromY) * e;
+        r.Shown = true;
+    }
+    std::erase_if(lib.Glides, [&](const Glide& g) { return g.Started && lib.ClockMs >= g.StartMs + lib.GlideMs; });
+    if (lib.Glides.empty()) lib.ClockMs = 0;
+    Changed(lib);
+}
+
+void FinishGlides(CardLib& lib)
+{
+    if (lib.Glides.empty()) return;
+    for (const Glide& g : lib.Glides) {
+        CardRecord& r = lib.Cards[g.Card];
+        r.PicX = g.ToX;
+        r.PicY = g.ToY;
+        r.Shown = true;
+    }
+    lib.Glides.clear();
+    lib.ClockMs = 0;
+    Changed(lib);
+}
+
+bool GlidesRunning(const CardLib& lib) { return !lib.Glides.empty(); }
+
+std::vector<int> CardsInPaintOrder(const CardLib& lib)
+{
+    std::vector<int> order;
+    order.reserve(NumCardRecords);
+    for (int c = 1; c <= NumCardRecords; ++c)
+        if (lib.Cards[c].Shown) order.push_back(c);
+    std::sort(order.begin(), order.end(), [&](int a, int b) { return lib.Cards[a].Z < lib.Cards[b].Z; });
+    return order;
+}

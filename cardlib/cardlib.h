@@ -1,0 +1,130 @@
+#pragma once
+// The card library: one record per card number (where the card lies, its face, whether it is covered,
+// disabled, and the two user words the game keeps in it) and a retained picture of the table (which cards
+// are shown, where their pictures are, in which stacking order, the empty-place marks, the glides that are
+// still running). Pure C++: the Qt side (cardlib/qt) paints this picture and feeds it the clock.
+//
+// Card numbers 1 to 104 are the two decks; for card n, k = (n - 1) mod 52, suit = k div 13 (0 clubs,
+// 1 diamonds, 2 hearts, 3 spades), rank = k mod 13 + 1. Numbers above 104 are extra pictures (111 is the
+// decorative card of the About box); they have no record.
+
+#include <array>
+#include <deque>
+#include <vector>
+
+constexpr int CardWidth = 71;
+constexpr int CardHeight = 96;
+constexpr int NumCardRecords = 104;
+constexpr int PictureDecorative = 111;
+constexpr int NumBackDesigns = 6;
+constexpr int NumSymbols = 3;
+
+// Rank 1 (Ace) to 13 (King).
+int GetCardValue(int card);
+// 0 clubs, 1 diamonds, 2 hearts, 3 spades.
+int GetCardSuit(int card);
+// 0 black, 1 red.
+int GetCardColor(int card);
+
+// What the library keeps for one card.
+struct CardRecord {
+    int X = 0, Y = 0;        // recorded position (top-left corner)
+    bool FaceUp = false;
+    bool Blocked = false;    // another card lies on it in the same pile
+    bool Disabled = false;   // never reported by InitDrag
+    int User2 = 0, User3 = 0;
+    // The picture of the card.
+    bool Shown = false;
+    double PicX = 0, PicY = 0;
+    unsigned Z = 0;          // stacking order: larger is on top
+};
+
+// A mark left on the table by DrawSymbol or DrawBack; it stays until the table is cleared.
+struct TableMark {
+    bool IsBack = false;     // false: empty-place symbol
+    int Number = 0;          // symbol 1..3 or back design 1..6
+    int X = 0, Y = 0;
+};
+
+// A card picture gliding to its recorded place.
+struct Glide {
+    int Card = 0;
+    int ToX = 0, ToY = 0;
+    double FromX = 0, FromY = 0;
+    double StartMs = 0;
+    bool Started = false;
+};
+
+// The window side: told whenever the picture changed, so that it paints again (and runs the glide clock).
+struct CardSurface {
+    virtual ~CardSurface() = default;
+    virtual void PictureChanged() = 0;
+};
+
+struct CardLib {
+    std::array<CardRecord, NumCardRecords + 1> Cards{};  // element 0 unused
+    std::vector<TableMark> Marks;
+    int CurrentBack = 3;
+    int Offset = 0;                                      // told with SetOffSet
+    unsigned NextZ = 1;
+
+    // Glides: 0 ms makes every move instant (tests); in play the window sets a short duration.
+    double GlideMs = 0;
+    double GlideStaggerMs = 0;
+    double ClockMs = 0;
+    std::deque<Glide> Glides;
+
+    // The drag in progress: the picked cards and where the pointer grabbed the first one.
+    std::vector<int> Dragged;
+    int GrabDX = 0, GrabDY = 0;
+    bool DragRaised = false;
+
+    CardSurface* Surface = nullptr;
+};
+
+// Resets every card record (position, face, flags, user words, picture).
+void SetDefaultValues(CardLib& lib);
+// Erases everything drawn: the marks, every card picture and the running glides.
+void ClearTable(CardLib& lib);
+void SetCurrentBack(CardLib& lib, int design);
+void SetOffSet(CardLib& lib, int offset);
+
+void DealCard(CardLib& lib, int card, int x, int y);
+void ReturnDrag(CardLib& lib, int card, int x, int y);
+void DrawCard(CardLib& lib, int card, int x, int y);
+void DrawBack(CardLib& lib, int design, int x, int y);
+void DrawSymbol(CardLib& lib, int symbol, int x, int y);
+void RemoveCard(CardLib& lib, int card);
+
+int GetCardX(const CardLib& lib, int card);
+int GetCardY(const CardLib& lib, int card);
+void SetCardStatus(CardLib& lib, int card, bool faceUp);
+int GetCardStatus(const CardLib& lib, int card);  // 1 face up, 0 face down
+void SetCardDisabled(CardLib& lib, int card, bool disabled);
+bool GetCardDisabled(const CardLib& lib, int card);
+void AdjustCardBlocked(CardLib& lib, int card, bool blocked);
+int GetCardBlocked(const CardLib& lib, int card);
+void SetUser2(CardLib& lib, int card, int value);
+void SetUser3(CardLib& lib, int card, int value);
+int GetUser2(const CardLib& lib, int card);
+int GetUser3(const CardLib& lib, int card);
+
+// Hit-testing and dragging. Points are table pixels.
+int InitDrag(CardLib& lib, int x, int y);
+void DoDrag(CardLib& lib, int x, int y);
+int EndDrag(CardLib& lib, int x, int y);
+void BlockDrag(CardLib& lib, const int* cards, int count, int x, int y);
+int EndBlockDrag(CardLib& lib, const int* cards, int count, int x, int y);
+void ReturnBlockDrag(CardLib& lib, const int* cards, int count, int x, int y);
+void AbortDrag(CardLib& lib);
+
+// The topmost shown card whose picture covers the point, 0 if none (disabled cards included).
+int CardAtPoint(const CardLib& lib, int x, int y);
+
+// The glide clock.
+void AdvanceGlides(CardLib& lib, double ms);
+void FinishGlides(CardLib& lib);
+bool GlidesRunning(const CardLib& lib);
+
+// Shown cards from the bottom of the stacking order to the top: the order to paint them in.
+std::vector<int> CardsInPaintOrder(const CardLib& lib);

@@ -1,0 +1,57 @@
+#include "engine/consistency.h"
+
+#include <sstream>
+#include <vector>
+
+std::string CheckTable(const Table& t, bool picturesSettled)
+{
+    std::ostringstream err;
+    if (static_cast<int>(t.Piles.size()) != t.NumPiles + 1) {
+        err << "Piles holds " << t.Piles.size() << " elements for " << t.NumPiles << " piles";
+        return err.str();
+    }
+    std::vector<int> seen(NumCardRecords + 1, 0);
+    for (int p = 1; p <= t.NumPiles; ++p) {
+        const Pile& pile = t.Piles[p];
+        if (pile.CardCount < 0 || pile.CardCount > t.NumCards) {
+            err << "pile " << p << " counts " << pile.CardCount << " cards";
+            return err.str();
+        }
+        unsigned lastZ = 0;
+        for (int n = 0; n <= 104; ++n) {
+            const int card = pile.Cards[n];
+            if (n == 0 || n > pile.CardCount) {
+                if (card != 0) err << "pile " << p << " holds card " << card << " in unused element " << n << "; ";
+                continue;
+            }
+            if (card < 1 || card > NumCardRecords) {
+                err << "pile " << p << " position " << n << " holds " << card << "; ";
+                continue;
+            }
+            ++seen[card];
+            const CardRecord& r = t.Lib.Cards[card];
+            if (r.User2 != p || r.User3 != n)
+                err << "card " << card << " recorded on pile " << r.User2 << " position " << r.User3 << ", lies on pile "
+                    << p << " position " << n << "; ";
+            const bool shouldBlock = n < pile.CardCount;
+            if (r.Blocked != shouldBlock) err << "card " << card << " blocked flag " << r.Blocked << "; ";
+            if (!r.Shown) err << "card " << card << " on pile " << p << " is not shown; ";
+            if (picturesSettled && (r.PicX != r.X || r.PicY != r.Y))
+                err << "card " << card << " pictured at " << r.PicX << "," << r.PicY << " but recorded at " << r.X << ","
+                    << r.Y << "; ";
+            if (r.Z <= lastZ) err << "card " << card << " on pile " << p << " is drawn below the card beneath it; ";
+            lastZ = r.Z;
+            if (n == 1 && (r.X != pile.Left || r.Y != pile.Top))
+                err << "bottom card " << card << " of pile " << p << " not at the pile's place; ";
+        }
+    }
+    int total = 0;
+    for (int c = 1; c <= NumCardRecords; ++c) {
+        total += seen[c];
+        if (seen[c] > 1) err << "card " << c << " lies " << seen[c] << " times; ";
+    }
+    if (total != 0 && total != t.NumCards) err << total << " cards on the table; ";
+    for (int c = 1; c <= NumCardRecords; ++c)
+        if (total == t.NumCards && seen[c] == 0) err << "card " << c << " is missing; ";
+    return err.str();
+}

@@ -1,0 +1,10 @@
+#pragma once
+// The table's consistency check: the pile arrays, the card library's records and the picture agree. Tests
+// run it after every step; it returns an empty text when all is well, otherwise what is wrong.
+
+#include <string>
+
+#include "engine/table.h"
+
+// `picturesSettled`: glides have finished, so every picture lies at its recorded place.
+std::string CheckTable(const Table& t, bool picturesSettled = true);

@@ -1,0 +1,25 @@
+#pragma once
+// What the player may pick up, where a dropped card or group may go, and which pile a drop lands on.
+// These are the only judges of a move: the mouse, auto-play and anything that looks ahead ask them.
+
+#include "engine/table.h"
+
+// Whether DragCard may be put on DropCard by the BuildRule of DropCard's pile.
+bool CanDropOnCard(const Table& t);
+// Whether pile p takes `card` (leading a group of `size` cards): an empty pile by its BaseValue, a pile with
+// cards by its BuildRule; a foundation never takes a group of two or more.
+bool PileTakes(const Table& t, int p, int card, int size);
+// Whether the group from DragCard up to the top of its pile may be picked up as a unit.
+bool CanPickUpGroup(const Table& t);
+// The first pile, in index order, whose target rectangle holds the point; 0 when none does.
+int PileAt(const Table& t, int x, int y);
+
+// The pointer went down on `card` (0: on no card). Turns the stock, starts a group or a single drag, or
+// picks up nothing; sets the drag state accordingly.
+void PickUp(Table& t, int card);
+void CancelDrag(Table& t);
+
+// Finish a drop at (x, y); DropCard holds the card the library reported there (0 for none). The card or
+// group is moved onto the pile that takes it, or sent back home.
+void DropSingle(Table& t, int x, int y);
+void DropGroup(Table& t, int x, int y);

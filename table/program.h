@@ -1,0 +1,48 @@
+#pragma once
+// The program-wide state, made once by main() and reached through the Program reference every window and
+// controller holds: where the files are, the players, the games, the one table, the table window's own
+// state and the dialog module.
+
+#include <functional>
+#include <string>
+
+#include "engine/rules.h"
+#include "engine/table.h"
+#include "persistence/players.h"
+#include "persistence/settings.h"
+
+class Dialogs;
+class GameForm;
+class GameMenu;
+
+// The size of the screen in pixels.
+struct ScreenSize {
+    int Width = 1280;
+    int Height = 1024;
+};
+
+// State of the game table window that outlives no table but the program.
+struct TableSession {
+    bool DeckPending = true;   // the card library is made when the first table of the run opens
+    bool ScreenOK = true;
+    bool PaintHold = false;
+    int ExitAction = 0;        // 0 keep the position, -1 discard it (won), 1 nothing to keep
+    int CardBack = 3;
+    std::string GameSection;
+};
+
+struct Program {
+    Settings Files;
+    Players Roster;
+    GameList Games;
+    Table Game;
+    TableSession Session;
+    Dialogs* Boxes = nullptr;
+    // The screen the windows open on; tests set it to check the screen rules.
+    std::function<ScreenSize()> Screen;
+    // Ends the program at once (after "Ini File error" or a card library failure); tests record it instead.
+    std::function<void(int)> Quit;
+
+    GameForm* Form = nullptr;   // the open table window, if any
+    GameMenu* Menu = nullptr;   // the start window
+};

@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Shared by ./play and ./run-tests: installs what a fresh Debian 12 machine lacks (as root), or says the one
+# apt-get line to run, then configures and builds the program in build/.
+set -euo pipefail
+
+KESTREL_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+KESTREL_BUILD="$KESTREL_ROOT/build"
+
+kestrel_packages() {
+    local wanted=(cmake ninja-build g++ qt6-base-dev libgl-dev libgtest-dev libgmock-dev libbenchmark-dev
+                  fonts-dejavu-core "$@")
+    local missing=()
+    for p in "${wanted[@]}"; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+    done
+    [[ ${#missing[@]} -eq 0 ]] && return 0
+    if [[ $(id -u) -eq 0 ]]; then
+        echo "Installing: ${missing[*]}"
+        export DEBIAN_FRONTEND=noninteractive
+        apt-get install -y --no-install-recommends "${missing[@]}" >/dev/null 2>&1 ||
+            { apt-get update >/dev/null && apt-get install -y --no-install-recommends "${missing[@]}" >/dev/null; }
+    else
+        echo "Some packages are missing. Run:" >&2
+        echo "  sudo apt-get install -y ${missing[*]}" >&2
+        exit 1
+    fi
+}
+
+kestrel_build() {
+    if [[ ! -f "$KESTREL_BUILD/build.ninja" ]]; then
+        cmake -S "$KESTREL_ROOT" -B "$KESTREL_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+    fi
+    ninja -C "$KESTREL_BUILD" "$@"
+}

@@ -1,0 +1,194 @@
+#include "persistence/settings.h"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <limits>
+#include <string_view>
+#include <system_error>
+
+#include "persistence/inifile.h"
+
+namespace {
+
+// The marker callers pass as a key or a value to ask for a deletion.
+const std::string DeleteMarker = "DeleteEntry";
+
+// The suffixes that make a player's keys: name + suffix, in "Global" and in every game section.
+constexpr std::array<std::string_view, 7> PlayerKeySuffixes = {"Saving", "Stats", "AutoPlay", "BackColor",
+                                                               "Wins",   "Losses", "Save"};
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+std::string Trim(std::string_view s) {
+    size_t b = 0, e = s.size();
+    while (b < e && IsBlank(s[b])) ++b;
+    while (e > b && IsBlank(s[e - 1])) --e;
+    return std::string(s.substr(b, e - b));
+}
+
+std::string Fold(std::string s) {
+    for (char& c : s)
+        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+    return s;
+}
+
+// The leading number of a text, saturated well beyond any 32-bit value so the clamp below sees it.
+int64_t LeadingNumber(const std::string& text) {
+    size_t i = 0;
+    while (i < text.size() && IsBlank(text[i])) ++i;
+    bool negative = i < text.size() && text[i] == '-';
+    if (negative) ++i;
+    int64_t n = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
+        if (n < (int64_t(1) << 40)) n = n * 10 + (text[i] - '0');
+    return negative ? -n : n;
+}
+
+template <typename T>
+T Clamped(int64_t n) {
+    if (n < std::numeric_limits<T>::min()) return std::numeric_limits<T>::min();
+    if (n > std::numeric_limits<T>::max()) return std::numeric_limits<T>::max();
+    return T(n);
+}
+
+// A folder counts as writable when a file can really be made in it: permission bits say nothing about
+// read-only mounts, and access() answers for the real rather than the effective user.
+bool CanCreateFileIn(const std::string& dir) {
+    std::string probe = JoinPath(dir, ".kestrel-write-test." + std::to_string(getpid()));
+    int fd = open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) return false;
+    bool ok = write(fd, "x", 1) == 1;
+    close(fd);
+    unlink(probe.c_str());
+    return ok;
+}
+
+std::string HomeDir() {
+    const char* home = std::getenv("HOME");
+    if (home && *home) return home;
+    if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir && *pw->pw_dir) return pw->pw_dir;
+    return "";
+}
+
+std::string UserDataDir() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    // A relative XDG_DATA_HOME is invalid and is to be ignored.
+    if (xdg && xdg[0] == '/') return JoinPath(xdg, "kestrel-solitaire");
+    std::string home = HomeDir();
+    if (home.empty()) return "";
+    return JoinPath(JoinPath(home, ".local/share"), "kestrel-solitaire");
+}
+
+bool EnsureDirectory(const std::string& dir) {
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    return std::filesystem::is_directory(dir, ec);
+}
+
+}  // namespace
+
+std::string JoinPath(const std::string& dir, const std::string& file) {
+    if (dir.empty() || dir.back() == '/') return dir + file;
+    return dir + "/" + file;
+}
+
+Settings MakeSettings(const std::string& dir) {
+    Settings s;
+    s.ProgramDir = dir;
+    s.IniPath = JoinPath(dir, "Kestri.ini");
+    s.HelpPath = JoinPath(dir, "Kestri.hlp");
+    return s;
+}
+
+std::string ChooseProgramDir(const std::string& exeDir, const std::string& overrideDir) {
+    if (!overrideDir.empty()) {
+        // A folder that cannot be made is still the one asked for; the first write then reports it.
+        EnsureDirectory(overrideDir);
+        return overrideDir;
+    }
+    if (!exeDir.empty() && CanCreateFileIn(exeDir)) return exeDir;
+    std::string data = UserDataDir();
+    if (!data.empty() && EnsureDirectory(data)) return data;
+    return exeDir;
+}
+
+std::string ReadIni(const Settings& s, const std::string& section, const std::string& key, const std::string& def) {
+    return IniRead(s.IniPath, section, key, def);
+}
+
+bool WriteIni(const Settings& s, const std::string& section, const std::string& key, const std::string& value) {
+    bool ok;
+    if (key == DeleteMarker)
+        ok = IniDeleteSection(s.IniPath, section);
+    else if (value == DeleteMarker)
+        ok = IniDeleteKey(s.IniPath, section, key);
+    else
+        ok = IniWrite(s.IniPath, section, key, value);
+    if (!ok && s.OnWriteFailure) s.OnWriteFailure();
+    return ok;
+}
+
+void DeleteIniKeyDirect(const Settings& s, const std::string& section, const std::string& key) {
+    IniDeleteKey(s.IniPath, section, key);
+}
+
+int16_t IniInt(const std::string& text) { return Clamped<int16_t>(LeadingNumber(text)); }
+
+int32_t IniLong(const std::string& text) { return Clamped<int32_t>(LeadingNumber(text)); }
+
+bool RemovePlayerKeys(const Settings& s, const std::string& playerName) {
+    // The old file goes away by rename below, but the service's copy is dropped in any case: this is the
+    // one writer of the settings file that does not go through it.
+    IniForget(s.IniPath);
+
+    int fd = open(s.IniPath.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return errno == ENOENT;
+    std::string raw;
+    bool readOk = true;
+    char buf[16384];
+    for (;;) {
+        ssize_t n = read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) readOk = false;
+        if (n <= 0) break;
+        raw.append(buf, size_t(n));
+    }
+    close(fd);
+    if (!readOk) return false;
+
+    // The service stores keys trimmed, so a name with blanks at its ends is matched the way it was written.
+    std::array<std::string, PlayerKeySuffixes.size()> doomed;
+    for (size_t i = 0; i < doomed.size(); ++i) doomed[i] = Fold(Trim(playerName + std::string(PlayerKeySuffixes[i])));
+
+    std::string kept;
+    kept.reserve(raw.size());
+    bool removed = false;
+    for (size_t pos = 0; pos < raw.size();) {
+        size_t nl = raw.find('\n', pos);
+        size_t end = nl == std::string::npos ? raw.size() : nl + 1;
+        std::string_view line(raw.data() + pos, end - pos);
+        pos = end;
+        size_t eq = line.find('=');
+        if (eq != std::string_view::npos) {
+            std::string key = Fold(Trim(line.substr(0, eq)));
+            bool drop = false;
+            for (const std::string& d : doomed) drop = drop || key == d;
+            if (drop) {
+                removed = true;
+                continue;
+            }
+        }
+        kept.append(line);  // byte for byte, line ending included
+    }
+    if (!removed) return true;
+    bool ok = ReplaceFileAtomically(s.IniPath, JoinPath(s.ProgramDir, "Tempini.ini"), kept);
+    IniForget(s.IniPath);
+    return ok;
+}

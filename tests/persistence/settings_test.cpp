@@ -1,0 +1,312 @@
+// ReadIni/WriteIni and their markers, the failure hook, the number conversions, the choice of the
+// program folder, and the rewrite that takes a deleted player's keys out of the settings file.
+
+#include "persistence/settings.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "persistence/inifile.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class SettingsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "kestrel-settings-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        Dir = pattern;
+        Files = MakeSettings(Dir);
+        Files.OnWriteFailure = [this] { ++Failures; };
+    }
+    void TearDown() override {
+        chmod(Dir.c_str(), 0755);
+        fs::remove_all(Dir);
+    }
+    void Put(const std::string& bytes) {
+        std::ofstream out(Files.IniPath, std::ios::binary | std::ios::trunc);
+        out << bytes;
+    }
+    std::string Get() const {
+        std::ifstream in(Files.IniPath, std::ios::binary);
+        std::ostringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    std::vector<std::string> DirEntries() const {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(Dir)) names.push_back(e.path().filename().string());
+        return names;
+    }
+    std::string Dir;
+    Settings Files;
+    int Failures = 0;
+};
+
+// Sets an environment variable for one test and puts the old value back.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : Name(name) {
+        if (const char* old = std::getenv(name)) Old = old;
+        if (value)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
+    }
+    ~ScopedEnv() {
+        if (Old)
+            setenv(Name, Old->c_str(), 1);
+        else
+            unsetenv(Name);
+    }
+
+private:
+    const char* Name;
+    std::optional<std::string> Old;
+};
+
+TEST(SettingsPaths, JoinAndMake) {
+    EXPECT_EQ(JoinPath("/opt/kestrel", "Kestri.ini"), "/opt/kestrel/Kestri.ini");
+    EXPECT_EQ(JoinPath("/", "Kestri.ini"), "/Kestri.ini");
+    EXPECT_EQ(JoinPath("/opt/kestrel/", "Tempini.ini"), "/opt/kestrel/Tempini.ini");
+    Settings s = MakeSettings("/opt/kestrel");
+    EXPECT_EQ(s.ProgramDir, "/opt/kestrel");
+    EXPECT_EQ(s.IniPath, "/opt/kestrel/Kestri.ini");
+    EXPECT_EQ(s.HelpPath, "/opt/kestrel/Kestri.hlp");
+    EXPECT_FALSE(s.OnWriteFailure);
+}
+
+TEST_F(SettingsTest, FirstStartReadsDefaultsAndFirstWriteCreatesTheFile) {
+    EXPECT_EQ(ReadIni(Files, "Global", "Players", "0"), "0");
+    EXPECT_FALSE(fs::exists(Files.IniPath));
+    EXPECT_TRUE(WriteIni(Files, "Global", "Players", "1"));
+    EXPECT_EQ(ReadIni(Files, "Global", "Players", "0"), "1");
+    EXPECT_EQ(Failures, 0);
+}
+
+TEST_F(SettingsTest, DeleteEntryMarkerDeletesKeyOrSection) {
+    Put("[Global]\r\nPlayers=2\r\nPlayer3=Red\r\n[My Game]\r\nNumTableaus=9\r\nBlueWins=1\r\n");
+    EXPECT_TRUE(WriteIni(Files, "Global", "Player3", "DeleteEntry"));
+    EXPECT_EQ(Get(), "[Global]\r\nPlayers=2\r\n[My Game]\r\nNumTableaus=9\r\nBlueWins=1\r\n");
+    EXPECT_TRUE(WriteIni(Files, "my game", "DeleteEntry", ""));
+    EXPECT_EQ(Get(), "[Global]\r\nPlayers=2\r\n");
+    // Deleting what is not there is no failure.
+    EXPECT_TRUE(WriteIni(Files, "Global", "Player3", "DeleteEntry"));
+    EXPECT_TRUE(WriteIni(Files, "My Game", "DeleteEntry", "DeleteEntry"));
+    EXPECT_EQ(Get(), "[Global]\r\nPlayers=2\r\n");
+    EXPECT_EQ(Failures, 0);
+}
+
+TEST_F(SettingsTest, FailedWriteReportsAndLeavesTheFileWhole) {
+    const std::string old = "[Global]\r\nPlayers=1\r\nPlayer1=Blue\r\n";
+    Put(old);
+    {
+        // Writes stop after a few bytes, as on a full disk; the kernel's signal for that is ignored.
+        auto handler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit saved{};
+        getrlimit(RLIMIT_FSIZE, &saved);
+        rlimit limit = saved;
+        limit.rlim_cur = 10;
+        setrlimit(RLIMIT_FSIZE, &limit);
+        EXPECT_FALSE(WriteIni(Files, "Global", "Players", "2"));
+        EXPECT_FALSE(WriteIni(Files, "Global", "Player1", "DeleteEntry"));
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, handler);
+    }
+    EXPECT_EQ(Failures, 2);
+    EXPECT_EQ(Get(), old);
+    EXPECT_EQ(DirEntries(), std::vector<std::string>{"Kestri.ini"});
+
+    // Without a hook the failure is still returned.
+    Settings bare = MakeSettings(Dir + "/missing");
+    EXPECT_FALSE(WriteIni(bare, "Global", "Players", "1"));
+}
+
+TEST_F(SettingsTest, DirectKeyDeleteNeverReports) {
+    Put("[Global]\nPlayers=1\nPlayer2=Red\n");
+    DeleteIniKeyDirect(Files, "Global", "Player2");
+    EXPECT_EQ(Get(), "[Global]\nPlayers=1\n");
+    Settings elsewhere = MakeSettings(Dir + "/missing");
+    elsewhere.OnWriteFailure = [this] { ++Failures; };
+    DeleteIniKeyDirect(elsewhere, "Global", "Player2");
+    EXPECT_EQ(Failures, 0);
+}
+
+TEST(SettingsNumbers, LeadingNumberClampedToTheType) {
+    struct Case {
+        const char* Text;
+        int16_t Int;
+        int32_t Long;
+    } cases[] = {
+        {"12abc", 12, 12},
+        {" -50", -50, -50},
+        {"\t7", 7, 7},
+        {"-1", -1, -1},
+        {"abc", 0, 0},
+        {"", 0, 0},
+        {"-", 0, 0},
+        {"- 5", 0, 0},
+        {"+5", 0, 0},
+        {"8421504", 32767, 8421504},
+        {"99999999999", 32767, 2147483647},
+        {"-99999999999", -32768, -2147483647 - 1},
+        {"99999999999999999999999999", 32767, 2147483647},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(IniInt(c.Text), c.Int) << '"' << c.Text << '"';
+        EXPECT_EQ(IniLong(c.Text), c.Long) << '"' << c.Text << '"';
+    }
+}
+
+TEST_F(SettingsTest, RemovePlayerKeysTakesOnlyThatPlayersKeys) {
+    // Blue and blue share their keys, as every key is matched without regard to case.
+    Put("[Global]\r\n"
+        "Players=2\r\n"
+        "Player1=Blue\r\n"
+        "Player2=Red\r\n"
+        "BlueSaving=-1\r\n"
+        "; BlueStats=0 is only a comment\r\n"
+        "blueSTATS=0\r\n"
+        "RedSaving=-1\r\n"
+        "\r\n"
+        "[Maria]\r\n"
+        "  BLUEAutoPlay = -1\r\n"
+        "BlueBackColor=32768\r\n"
+        "RedWins=3\r\n"
+        "BlueWins=4\r\n"
+        "BlueLosses=2\r\n"
+        "BlueSave=-1\r\n"
+        "BlueSaveX=1\r\n"
+        "Blue=Saving\r\n"
+        "odd line BlueSave\r\n"
+        "BlueWins=5");
+    IniRead(Files.IniPath, "Maria", "BlueWins", "");  // let the service hold a copy
+    EXPECT_TRUE(RemovePlayerKeys(Files, "blue"));
+    EXPECT_EQ(Get(),
+              "[Global]\r\n"
+              "Players=2\r\n"
+              "Player1=Blue\r\n"
+              "Player2=Red\r\n"
+              "; BlueStats=0 is only a comment\r\n"
+              "RedSaving=-1\r\n"
+              "\r\n"
+              "[Maria]\r\n"
+              "RedWins=3\r\n"
+              "BlueSaveX=1\r\n"
+              "Blue=Saving\r\n"
+              "odd line BlueSave\r\n");
+    EXPECT_EQ(ReadIni(Files, "Maria", "BlueWins", "gone"), "gone");
+    EXPECT_EQ(ReadIni(Files, "Maria", "RedWins", ""), "3");
+    EXPECT_EQ(DirEntries(), std::vector<std::string>{"Kestri.ini"});
+}
+
+TEST_F(SettingsTest, RemovePlayerKeysMatchesTheWholeKey) {
+    const std::string file =
+        "[Global]\n"
+        "Players=2\n"
+        "Player1=Player\n"
+        "Player2=Num\n"
+        "NumUserGames=1\n"
+        "UserGame1=Mine\n"
+        "PlayerSaving=-1\n"
+        "NumStats=0\n"
+        "Saving=0\n"
+        "Stats=0\n"
+        "[Mine]\n"
+        "NumTableaus=9\n"
+        "NumCardsTab=4\n"
+        "PlayerWins=1\n"
+        "NumWins=2\n"
+        "Wins=3\n"
+        "Save=-1\n";
+    struct Case {
+        const char* Player;
+        std::vector<std::string> Removed;
+    } cases[] = {
+        {"Player", {"PlayerSaving=-1\n", "PlayerWins=1\n"}},
+        {"Num", {"NumStats=0\n", "NumWins=2\n"}},
+        {"", {"Saving=0\n", "Stats=0\n", "Wins=3\n", "Save=-1\n"}},
+    };
+    for (const Case& c : cases) {
+        Put(file);
+        ASSERT_TRUE(RemovePlayerKeys(Files, c.Player)) << c.Player;
+        std::string expected = file;
+        for (const std::string& line : c.Removed) {
+            size_t at = expected.find("\n" + line);
+            ASSERT_NE(at, std::string::npos) << line;
+            expected.erase(at + 1, line.size());
+        }
+        EXPECT_EQ(Get(), expected) << "player \"" << c.Player << '"';
+    }
+}
+
+TEST_F(SettingsTest, RemovePlayerKeysWithoutAFile) {
+    EXPECT_TRUE(RemovePlayerKeys(Files, "Blue"));
+    EXPECT_TRUE(DirEntries().empty());
+}
+
+TEST_F(SettingsTest, RemovePlayerKeysFailureLeavesTheFileWhole) {
+    const std::string old = "[Global]\nBlueSaving=-1\n";
+    Put(old);
+    fs::create_directory(JoinPath(Dir, "Tempini.ini"));  // the copy cannot be made
+    EXPECT_FALSE(RemovePlayerKeys(Files, "Blue"));
+    EXPECT_EQ(Get(), old);
+    EXPECT_EQ(ReadIni(Files, "Global", "BlueSaving", ""), "-1");
+}
+
+TEST_F(SettingsTest, ChooseProgramDir) {
+    const std::string data = JoinPath(Dir, "data");
+    ScopedEnv xdg("XDG_DATA_HOME", data.c_str());
+
+    // The command-line folder wins, and is made when missing.
+    const std::string asked = JoinPath(Dir, "asked/here");
+    EXPECT_EQ(ChooseProgramDir(Dir, asked), asked);
+    EXPECT_TRUE(fs::is_directory(asked));
+
+    // A writable executable folder is used, and the probe leaves nothing behind.
+    const std::string exe = JoinPath(Dir, "bin");
+    fs::create_directory(exe);
+    EXPECT_EQ(ChooseProgramDir(exe, ""), exe);
+    EXPECT_TRUE(fs::is_empty(exe));
+
+    // An executable folder where no file can be made sends the files to the user's data folder.
+    const std::string expected = JoinPath(data, "kestrel-solitaire");
+    EXPECT_EQ(ChooseProgramDir(JoinPath(Dir, "gone"), ""), expected);
+    EXPECT_TRUE(fs::is_directory(expected));
+}
+
+TEST_F(SettingsTest, ChooseProgramDirReadOnlyExecutableFolder) {
+    if (geteuid() == 0) GTEST_SKIP() << "root can write into a read-only folder";
+    const std::string exe = JoinPath(Dir, "bin");
+    fs::create_directory(exe);
+    ASSERT_EQ(chmod(exe.c_str(), 0555), 0);
+    ScopedEnv xdg("XDG_DATA_HOME", JoinPath(Dir, "data").c_str());
+    EXPECT_EQ(ChooseProgramDir(exe, ""), JoinPath(Dir, "data/kestrel-solitaire"));
+    chmod(exe.c_str(), 0755);
+}
+
+TEST_F(SettingsTest, ChooseProgramDirFallsBackToHomeWithoutAValidXdgFolder) {
+    ScopedEnv home("HOME", Dir.c_str());
+    const char* xdgValues[] = {nullptr, "", "relative/data"};
+    for (const char* value : xdgValues) {
+        ScopedEnv xdg("XDG_DATA_HOME", value);
+        EXPECT_EQ(ChooseProgramDir(JoinPath(Dir, "gone"), ""), JoinPath(Dir, ".local/share/kestrel-solitaire"))
+            << (value ? value : "(unset)");
+    }
+    EXPECT_FALSE(fs::exists("relative"));
+}
+
+}  // namespace

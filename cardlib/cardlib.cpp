@@ -283,6 +283,18 @@ void FinishGlides(CardLib& lib)
 
 bool GlidesRunning(const CardLib& lib) { return !lib.Glides.empty(); }
 
+bool CardInMotion(const CardLib& lib, int card)
+{
+    if (std::find(lib.Dragged.begin(), lib.Dragged.end(), card) != lib.Dragged.end()) return true;
+    return std::any_of(lib.Glides.begin(), lib.Glides.end(), [card](const Glide& g) { return g.Card == card; });
+}
+
+void RaiseCard(CardLib& lib, int card)
+{
+    Raise(lib, card);
+    Changed(lib);
+}
+
 std::vector<int> CardsInPaintOrder(const CardLib& lib)
 {
     std::vector<int> order;

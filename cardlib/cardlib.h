@@ -121,6 +121,11 @@ void AbortDrag(CardLib& lib);
 // The topmost shown card whose picture covers the point, 0 if none (disabled cards included).
 int CardAtPoint(const CardLib& lib, int x, int y);
 
+// Whether the card's picture is being dragged or is gliding (its picture is not at its recorded place).
+bool CardInMotion(const CardLib& lib, int card);
+// Puts the card's picture on top of the others without moving it.
+void RaiseCard(CardLib& lib, int card);
+
 // The glide clock.
 void AdvanceGlides(CardLib& lib, double ms);
 void FinishGlides(CardLib& lib);

@@ -13,7 +13,7 @@
 
 class Dialogs;
 class GameForm;
-class GameMenu;
+class QWidget;
 
 // The size of the screen in pixels.
 struct ScreenSize {
@@ -29,6 +29,8 @@ struct TableSession {
     int ExitAction = 0;        // 0 keep the position, -1 discard it (won), 1 nothing to keep
     int CardBack = 3;
     std::string GameSection;
+    double GlideMs = 110;       // how long a card glides; 0 in tests
+    double GlideStaggerMs = 14; // between the starts of glides that follow each other
 };
 
 struct Program {
@@ -43,6 +45,6 @@ struct Program {
     // Ends the program at once (after "Ini File error" or a card library failure); tests record it instead.
     std::function<void(int)> Quit;
 
-    GameForm* Form = nullptr;   // the open table window, if any
-    GameMenu* Menu = nullptr;   // the start window
+    GameForm* Form = nullptr;             // the open table window, if any
+    QWidget* SelectionWindow = nullptr;   // the start window, hidden while a table is open
 };

@@ -1,0 +1,93 @@
+#include "table/commands.h"
+
+#include <QAction>
+
+#include "engine/history.h"
+#include "table/controller.h"
+#include "table/options.h"
+#include "table/program.h"
+#include "table/records.h"
+#include "ui/about.h"
+#include "ui/dialogs.h"
+#include "ui/gameform.h"
+#include "ui/gameprop.h"
+#include "ui/statisti.h"
+
+void NewGameCommand(Program& prog)
+{
+    CountLoss(prog);
+    DiscardSavedPosition(prog);
+    NewGameOnTable(prog);
+    AnswerWin(prog);
+}
+
+void RestartCommand(Program& prog)
+{
+    RestartOnTable(prog);
+    AnswerWin(prog);
+}
+
+void UndoCommand(Program& prog)
+{
+    FinishGlides(prog.Game.Lib);
+    if (CanUndo(prog.Game)) UndoStep(prog.Game);
+    SyncTableMenus(prog);
+}
+
+void RedoCommand(Program& prog)
+{
+    FinishGlides(prog.Game.Lib);
+    if (CanRedo(prog.Game)) RedoStep(prog.Game);
+    SyncTableMenus(prog);
+}
+
+void CardBackCommand(Program& prog, int index)
+{
+    prog.Session.CardBack = index + 1;
+    SetCurrentBack(prog.Game.Lib, prog.Session.CardBack);
+    if (prog.Form) prog.Form->Table->update();
+    SyncTableMenus(prog);
+}
+
+void AutoPlayCommand(Program& prog)
+{
+    // Nothing moves at once: the option acts from the next move on.
+    prog.Game.AutoPlay = !prog.Game.AutoPlay;
+    SyncTableMenus(prog);
+}
+
+void ConnectTableCommands(Program& prog, GameForm& form)
+{
+    Program* p = &prog;
+    GameForm* f = &form;
+    auto on = [f](QAction* a, auto fn) { QObject::connect(a, &QAction::triggered, f, fn); };
+    on(form.mnuNew, [p] { NewGameCommand(*p); });
+    on(form.mnuReStart, [p] { RestartCommand(*p); });
+    on(form.mnuProperties, [p, f] {
+        const Table& t = p->Game;
+        ShowGameProperties(f, QString::fromStdString(p->Games.GameNames[t.CurrentGame]), t.Rules);
+    });
+    on(form.mnuExit, [p] { CloseTable(*p, 0); });
+    on(form.mnuUndo, [p] { UndoCommand(*p); });
+    on(form.mnuRedo, [p] { RedoCommand(*p); });
+    for (int i = 0; i < 6; ++i) on(form.mnuBacks[i], [p, i] { CardBackCommand(*p, i); });
+    on(form.mnuSave, [p, f] {
+        ToggleGameSaving(*p, f);
+        SyncTableMenus(*p);
+    });
+    on(form.mnuStatistics, [p, f] {
+        const QString heading = StatisticsHeading(QString::fromStdString(CurrentName(p->Roster)),
+                                                  QString::fromStdString(p->Games.GameNames[p->Game.CurrentGame]));
+        ShowStatisticsDialog(
+            f, [p] { return std::pair<int32_t, int32_t>(ReadWins(*p), ReadLosses(*p)); },
+            [p] {
+                WriteWins(*p, 0);
+                WriteLosses(*p, 0);
+            },
+            heading);
+    });
+    on(form.mnuAuto, [p] { AutoPlayCommand(*p); });
+    on(form.mnuContents, [p, f] { p->Boxes->Help(f, QString::fromStdString(p->Files.HelpPath), 0); });
+    on(form.mnuHow, [p, f] { p->Boxes->Help(f, QString::fromStdString(p->Files.HelpPath), 1100 + p->Game.CurrentGame); });
+    on(form.mnuAbout, [p, f] { ShowAbout(f, p->Game.CardOffset); });
+}

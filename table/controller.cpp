@@ -1,0 +1,243 @@
+#include "table/controller.h"
+
+#include <QApplication>
+#include <QDateTime>
+
+#include "engine/autoplay.h"
+#include "engine/deal.h"
+#include "engine/history.h"
+#include "engine/moves.h"
+#include "table/commands.h"
+#include "table/program.h"
+#include "table/records.h"
+#include "table/repaint.h"
+#include "table/windowsettings.h"
+#include "ui/dialogs.h"
+#include "ui/gameform.h"
+#include "ui/zoom.h"
+
+namespace {
+
+QColor ColorOf(int32_t rgb) { return QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF); }
+
+// The closing sequence, whatever closes the window.
+void Unload(Program& prog)
+{
+    GameForm* form = prog.Form;
+    if (!form) return;
+    Table& t = prog.Game;
+    FinishGlides(t.Lib);
+    CancelDrag(t);
+    StoreTableSettings(prog, *form);
+    if (CurrentSaving(prog.Roster) && t.CurrentGame > 0)
+        SaveOrDiscardOnExit(prog);
+    else if (CurrentStats(prog.Roster) && prog.Session.ExitAction == 0)
+        CountLoss(prog);
+    prog.Form = nullptr;
+    t.Lib.Surface = nullptr;
+    form->deleteLater();
+    if (prog.SelectionWindow) prog.SelectionWindow->show();
+}
+
+}  // namespace
+
+bool InitCardLibrary(Program& prog, QWidget* window)
+{
+    if (InitializeDeck(window) == 0) {
+        prog.Boxes->Message(window, {"Sorry. Another application is using QCards.DLL", "Kestrel Solitaire",
+                                     BoxIcon::None, BoxButtons::Ok});
+        if (prog.Quit) prog.Quit(1);
+        return false;
+    }
+    prog.Session.DeckPending = false;
+    return true;
+}
+
+bool CheckScreenWidth(Program& prog, int minWidth)
+{
+    if (prog.Screen().Width >= minWidth) return true;
+    const int height = minWidth == 800 ? 600 : 768;
+    const QString text = QString::fromStdString(prog.Session.GameSection) +
+                         " requires a screen resolution of at least " + QString::number(minWidth) + " x " +
+                         QString::number(height) + "." +
+                         "  Go to Windows Setup to change your resolution, or in Windows 95, " +
+                         "right-click on the desktop and click on properties to change your resolution.";
+    prog.Boxes->Message(prog.Form, {text, "Sorry!", BoxIcon::Stop, BoxButtons::Ok});
+    return false;
+}
+
+void OpenGameTable(Program& prog)
+{
+    Table& t = prog.Game;
+    TableSession& s = prog.Session;
+    if (prog.Form) return;  // one table at a time
+
+    auto* form = new GameForm(t.Lib);
+    prog.Form = form;
+    form->mnuSave->setChecked(CurrentSaving(prog.Roster));
+    if (s.DeckPending && !InitCardLibrary(prog, form)) {
+        prog.Form = nullptr;
+        delete form;
+        return;
+    }
+    s.ScreenOK = true;
+    s.ExitAction = 0;
+    LoadWindowSettings(prog, *form);
+    s.PaintHold = true;
+    t.GameOver = false;
+    t.Rng.Seed(static_cast<uint64_t>(QDateTime::currentMSecsSinceEpoch()));
+    const std::string& name = prog.Games.GameNames[t.CurrentGame];
+    form->setWindowTitle(QString::fromStdString(name));
+    form->Table->SetTableColor(ColorOf(prog.Games.BackColors[t.CurrentGame]));
+    s.GameSection = name;
+    if (CurrentStats(prog.Roster)) {
+        form->mnuStatistics->setVisible(true);
+        form->mnuStatistics->setEnabled(true);
+    }
+    const ScreenSize screen = prog.Screen();
+    LayoutScreen layout{screen.Width, screen.Height, form->width(), form->height(),
+                        [&prog](int minWidth) { return CheckScreenWidth(prog, minWidth); }};
+    s.ScreenOK = SetUpGameRules(t, layout);
+    LoadGameSettings(prog, *form);
+    SetOffSet(t.Lib, t.CardOffset);
+    SetCurrentBack(t.Lib, s.CardBack);
+    t.Lib.GlideMs = s.GlideMs;
+    t.Lib.GlideStaggerMs = s.GlideStaggerMs;
+    t.Drag.DragMode = 0;
+    t.LoadSavedGame = [&prog](Table&) { return ResumeSavedPosition(prog); };
+
+    form->OnUnload = [&prog] { Unload(prog); };
+    form->OnTimer1 = [&prog, form] {
+        prog.Session.PaintHold = false;
+        form->Table->update();
+    };
+    form->Table->OnPaint = [&prog] { Repaint(prog.Game, prog.Session.PaintHold); };
+    form->Table->OnMousePress = [&prog](Qt::MouseButton b, int x, int y) { TableMouseDown(prog, b, x, y); };
+    form->Table->OnMouseMove = [&prog](int x, int y) { TableMouseMove(prog, x, y); };
+    form->Table->OnMouseRelease = [&prog](Qt::MouseButton b, int x, int y) { TableMouseUp(prog, b, x, y); };
+    ConnectTableCommands(prog, *form);
+
+    if (!s.ScreenOK) {
+        s.ExitAction = 1;
+        Unload(prog);
+        return;
+    }
+    const WindowPlacement& w = t.Placement;
+    if (w.Sized && !form->isMaximized()) form->resize(w.Width, w.Height);
+    if (!form->isMaximized()) form->move(std::max(0, w.Left), std::max(0, w.Top));
+    form->show();
+    ZoomOpen(form, ColorOf(prog.Games.BackColors[t.CurrentGame]));
+    t.ClientWidth = form->Table->width();
+    t.ClientHeight = form->Table->height();
+    NewGame(t);
+    if (prog.SelectionWindow) prog.SelectionWindow->hide();
+    SyncTableMenus(prog);
+    AnswerWin(prog);
+}
+
+void TableMouseDown(Program& prog, Qt::MouseButton button, int x, int y)
+{
+    if (button != Qt::LeftButton) return;
+    Table& t = prog.Game;
+    // A press finishes the running glides first, so no input is handled in the middle of a move.
+    FinishGlides(t.Lib);
+    if (t.Drag.DragMode != 0) CancelDrag(t);
+    PickUp(t, InitDrag(t.Lib, x, y));
+    SyncTableMenus(prog);
+    AnswerWin(prog);
+}
+
+void TableMouseMove(Program& prog, int x, int y)
+{
+    Table& t = prog.Game;
+    if (t.Drag.DragMode == 2)
+        DoDrag(t.Lib, x, y);
+    else if (t.Drag.DragMode == 1)
+        BlockDrag(t.Lib, t.Drag.DragBlock.data(), t.Drag.DragBlockSize, x, y);
+}
+
+void TableMouseUp(Program& prog, Qt::MouseButton button, int x, int y)
+{
+    if (button != Qt::LeftButton) return;
+    Table& t = prog.Game;
+    if (t.Drag.DragMode == 2)
+        t.Drag.DropCard = EndDrag(t.Lib, x, y);
+    else if (t.Drag.DragMode == 1)
+        t.Drag.DropCard = EndBlockDrag(t.Lib, t.Drag.DragBlock.data(), t.Drag.DragBlockSize, x, y);
+    else
+        return;
+    FinishDrop(prog, x, y);
+}
+
+void FinishDrop(Program& prog, int x, int y)
+{
+    Table& t = prog.Game;
+    if (t.Drag.DragMode == 2)
+        DropSingle(t, x, y);
+    else if (t.Drag.DragMode == 1)
+        DropGroup(t, x, y);
+    t.Drag.DragMode = 0;
+    AfterMove(t);
+    SyncTableMenus(prog);
+    AnswerWin(prog);
+}
+
+void NewGameOnTable(Program& prog)
+{
+    Table& t = prog.Game;
+    if (prog.Form) {
+        t.ClientWidth = prog.Form->Table->width();
+        t.ClientHeight = prog.Form->Table->height();
+    }
+    NewGame(t);
+    SyncTableMenus(prog);
+}
+
+void RestartOnTable(Program& prog)
+{
+    Table& t = prog.Game;
+    if (prog.Form) {
+        t.ClientWidth = prog.Form->Table->width();
+        t.ClientHeight = prog.Form->Table->height();
+    }
+    RestartGame(t);
+    SyncTableMenus(prog);
+}
+
+void AnswerWin(Program& prog)
+{
+    Table& t = prog.Game;
+    while (t.WinPending && prog.Form) {
+        t.WinPending = false;
+        CountWin(prog);
+        const BoxAnswer a = prog.Boxes->Message(
+            prog.Form, {"You won the game!", "Congratulations!", BoxIcon::Exclamation, BoxButtons::RetryCancel});
+        if (a == BoxAnswer::Retry) {
+            DiscardSavedPosition(prog);
+            NewGameOnTable(prog);
+        } else {
+            CloseTable(prog, -1);
+        }
+    }
+}
+
+void CloseTable(Program& prog, int exitAction)
+{
+    if (!prog.Form) return;
+    prog.Session.ExitAction = exitAction;
+    prog.Form->close();
+}
+
+void SyncTableMenus(Program& prog)
+{
+    GameForm* f = prog.Form;
+    if (!f) return;
+    const Table& t = prog.Game;
+    f->mnuUndo->setEnabled(CanUndo(t));
+    f->mnuRedo->setEnabled(CanRedo(t));
+    f->mnuAuto->setVisible(t.AutoPlayAvailable);
+    f->mnuAuto->setChecked(t.AutoPlay);
+    f->mnuSave->setChecked(CurrentSaving(prog.Roster));
+    const int back = prog.Session.CardBack;
+    if (back >= 1 && back <= 6) f->mnuBacks[back - 1]->setChecked(true);
+}

@@ -1,0 +1,28 @@
+#pragma once
+// What the game table keeps of a game beyond its window: the saved position of the current player and
+// game, and the win and loss counters. The table calls these at the moments of a game's life.
+
+struct Program;
+
+// Restores the current player's saved position of the current game when Game Saving is on and one exists.
+bool ResumeSavedPosition(Program& prog);
+// Discards the current player's saved position of the current game.
+void DiscardSavedPosition(Program& prog);
+// What closing the table does with the position: keep it (ExitAction 0), discard it (-1) or nothing (1).
+void SaveOrDiscardOnExit(Program& prog);
+// Discards every saved position of a player.
+void DiscardAllSavedPositions(Program& prog, int player);
+// Keeps saved positions attached to their player and game when numbers shift: after player `deleted` is
+// gone every later player's files move one number down; after user game `deleted` is gone every later user
+// game's files move one number down, for every player. Call after the tables in memory have shifted.
+void RenumberSavedPositionsAfterPlayer(Program& prog, int deleted, int oldNumPlayers);
+void RenumberSavedPositionsAfterGame(Program& prog, int deleted, int oldNumGames);
+
+// The current player's counters for the game of GameSection.
+int ReadWins(const Program& prog);
+int ReadLosses(const Program& prog);
+void WriteWins(Program& prog, int n);
+void WriteLosses(Program& prog, int n);
+// One more win or loss, when the current player keeps statistics.
+void CountWin(Program& prog);
+void CountLoss(Program& prog);

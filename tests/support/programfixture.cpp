@@ -1,0 +1,64 @@
+#include "tests/support/programfixture.h"
+
+#include <QFile>
+#include <QTimer>
+
+#include "table/controller.h"
+#include "ui/gameform.h"
+
+QApplication& TestApplication()
+{
+    static int argc = 1;
+    static char name[] = "kestrel_tests";
+    static char* argv[] = {name, nullptr};
+    static QApplication* app = [] {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        qputenv("KESTREL_NO_ANIMATIONS", "1");
+        return new QApplication(argc, argv);
+    }();
+    return *app;
+}
+
+ProgramFixture::ProgramFixture()
+{
+    TestApplication();
+    Prog.Files = MakeSettings(Dir.path().toStdString());
+    Prog.Files.OnWriteFailure = [this] { ++IniFailures; };
+    Prog.Boxes = &Boxes;
+    Prog.Screen = [this] { return ScreenNow; };
+    Prog.Quit = [this](int code) { QuitCode = code; };
+    Prog.Session.GlideMs = 0;
+    Prog.Session.GlideStaggerMs = 0;
+    LoadGameNames(Prog.Games);
+    LoadDefaultColors(Prog.Games);
+}
+
+ProgramFixture::~ProgramFixture()
+{
+    if (Prog.Form) {
+        Prog.Form->OnUnload = nullptr;
+        delete Prog.Form;
+        Prog.Form = nullptr;
+    }
+    Prog.Game.Lib.Surface = nullptr;
+}
+
+std::string ProgramFixture::Path(const std::string& file) const { return JoinPath(Prog.Files.ProgramDir, file); }
+
+std::string ProgramFixture::IniText() const
+{
+    QFile f(QString::fromStdString(Prog.Files.IniPath));
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return f.readAll().toStdString();
+}
+
+void ProgramFixture::Open(int game)
+{
+    Prog.Game.CurrentGame = game;
+    OpenGameTable(Prog);
+}
+
+void ProgramFixture::EndPaintHold()
+{
+    if (Prog.Form) Prog.Form->Timer1Tick();
+}

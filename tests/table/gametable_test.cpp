@@ -1,0 +1,286 @@
+// The game table window driven as a player drives it: real mouse events on the offscreen platform.
+
+#include <QAction>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "engine/consistency.h"
+#include "engine/history.h"
+#include "engine/moves.h"
+#include "engine/piles.h"
+#include "tests/support/programfixture.h"
+#include "ui/gameform.h"
+
+namespace {
+
+struct GameTable : ::testing::Test {
+    ProgramFixture F;
+    Table& T = F.Prog.Game;
+
+    GameForm& Form() { return *F.Prog.Form; }
+    QWidget* View() { return Form().Table; }
+    QPoint Centre(int card) const { return {GetCardX(T.Lib, card) + 35, GetCardY(T.Lib, card) + 60}; }
+    QPoint Strip(int card) const { return {GetCardX(T.Lib, card) + 35, GetCardY(T.Lib, card) + 8}; }
+
+    void Drag(QPoint from, QPoint to, Qt::MouseButton button = Qt::LeftButton)
+    {
+        QTest::mousePress(View(), button, Qt::NoModifier, from);
+        QTest::mouseMove(View(), (from + to) / 2);
+        QTest::mouseMove(View(), to);
+        QTest::mouseRelease(View(), button, Qt::NoModifier, to);
+    }
+
+    // A tableau top card that another tableau pile's top card takes.
+    bool FindMove(int& from, int& to)
+    {
+        for (from = T.FirstTableau; from <= T.LastTableau; ++from)
+            for (to = T.FirstTableau; to <= T.LastTableau; ++to)
+                if (from != to && T.Piles[from].CardCount && T.Piles[to].CardCount &&
+                    PileTakes(T, to, TopCard(T, from), 1))
+                    return true;
+        return false;
+    }
+
+    // Everything on the foundations but the King of spades, which waits face down on the stock: one click
+    // on the stock and AutoPlay finishes the game.
+    void RigOneCardFromAWin()
+    {
+        for (int p = 1; p <= T.NumPiles; ++p)
+            while (T.Piles[p].CardCount) LiftCard(T, TopCard(T, p), false);
+        for (int f = 0; f < 8; ++f)
+            for (int rank = 1; rank <= 13; ++rank) {
+                const int card = (f / 4) * 52 + (f % 4) * 13 + rank;
+                SetCardStatus(T.Lib, card, card != 52);
+                PlaceCard(T, card, card == 52 ? T.StockPile : T.FirstFoundation + f, false);
+            }
+        T.UndoList.clear();
+        T.AutoPlay = true;
+    }
+
+    // Deals seeded games until one offers a tableau move.
+    void OpenWithMove(int game, int& from, int& to)
+    {
+        F.Open(game);
+        ASSERT_NE(F.Prog.Form, nullptr);
+        for (int seed = 1; seed < 200; ++seed) {
+            T.Rng.Seed(seed);
+            Form().mnuNew->trigger();
+            if (FindMove(from, to)) return;
+        }
+        FAIL() << "no seeded deal offered a move";
+    }
+};
+
+TEST_F(GameTable, LegalDragLandsAndIllegalDragReturnsHome)
+{
+    int from = 0, to = 0;
+    OpenWithMove(1, from, to);
+    const int card = TopCard(T, from);
+    const int onto = TopCard(T, to);
+    Drag(Centre(card), Centre(onto));
+    EXPECT_EQ(TopCard(T, to), card);
+    EXPECT_EQ(GetUser2(T.Lib, card), to);
+    EXPECT_EQ(T.UndoList.size(), 1u);
+    EXPECT_EQ(CheckTable(T), "");
+    EXPECT_TRUE(Form().mnuUndo->isEnabled());
+
+    // The card below the moved one cannot go back on the 2-pile of an unrelated suit: drop it on the stock.
+    const int other = TopCard(T, from);
+    if (other) {
+        const QPoint home(GetCardX(T.Lib, other), GetCardY(T.Lib, other));
+        Drag(Centre(other), QPoint(T.Piles[T.StockPile].Left + 30, T.Piles[T.StockPile].Top + 40));
+        EXPECT_EQ(GetUser2(T.Lib, other), from);
+        EXPECT_EQ(QPoint(GetCardX(T.Lib, other), GetCardY(T.Lib, other)), home);
+        EXPECT_EQ(CheckTable(T), "");
+    }
+}
+
+TEST_F(GameTable, StockClickTurnsOneCardAndTheReleaseDoesNothingMore)
+{
+    F.Open(1);
+    const int stock = T.StockPile, waste = T.WastePile;
+    const int before = T.Piles[stock].CardCount;
+    const int top = TopCard(T, stock);
+    const QPoint at = Centre(top);
+    QTest::mousePress(View(), Qt::LeftButton, Qt::NoModifier, at);
+    EXPECT_EQ(T.Piles[stock].CardCount, before - 1);
+    EXPECT_EQ(GetUser2(T.Lib, top), waste);
+    EXPECT_EQ(GetCardStatus(T.Lib, top), 1);
+    const auto history = T.UndoList;
+    QTest::mouseMove(View(), at + QPoint(200, 200));
+    QTest::mouseRelease(View(), Qt::LeftButton, Qt::NoModifier, at + QPoint(200, 200));
+    EXPECT_EQ(T.UndoList, history);
+    EXPECT_EQ(GetUser2(T.Lib, top), waste);
+    EXPECT_EQ(T.Drag.DragMode, 0);
+    EXPECT_EQ(CheckTable(T), "");
+}
+
+TEST_F(GameTable, RightButtonAndCoveredCardsPickUpNothing)
+{
+    int from = 0, to = 0;
+    OpenWithMove(1, from, to);
+    const int card = TopCard(T, from);
+    Drag(Centre(card), Centre(TopCard(T, to)), Qt::RightButton);
+    EXPECT_EQ(GetUser2(T.Lib, card), from);
+    EXPECT_TRUE(T.UndoList.empty());
+
+    // Forty Thieves moves single cards only: a covered card stays, even when the mouse then moves.
+    const Pile& p = T.Piles[from];
+    const int covered = p.Cards[p.CardCount - 1];
+    QTest::mousePress(View(), Qt::LeftButton, Qt::NoModifier, Strip(covered));
+    EXPECT_EQ(T.Drag.DragMode, 0);
+    QTest::mouseMove(View(), Strip(covered) + QPoint(150, 150));
+    EXPECT_EQ(T.Lib.Cards[covered].PicX, GetCardX(T.Lib, covered));
+    EXPECT_EQ(T.Lib.Cards[covered].PicY, GetCardY(T.Lib, covered));
+    QTest::mouseRelease(View(), Qt::LeftButton, Qt::NoModifier, Strip(covered) + QPoint(150, 150));
+    EXPECT_TRUE(T.UndoList.empty());
+    EXPECT_EQ(CheckTable(T), "");
+}
+
+TEST_F(GameTable, JosephineMovesASameSuitGroupWithTheMouse)
+{
+    F.Open(9);
+    // Rig two piles: pile 1 ends with 9♥ 8♥ (cards 35, 34), pile 2 ends with 10♥ of the second deck (88).
+    auto moveTo = [&](int card, int pile) {
+        LiftCard(T, card, false);
+        SetCardStatus(T.Lib, card, true);
+        PlaceCard(T, card, pile, false);
+    };
+    for (int card : {35, 34, 88}) {
+        // Free the card: lift everything above it onto the stock first.
+        const int p = GetUser2(T.Lib, card);
+        while (TopCard(T, p) != card) moveTo(TopCard(T, p), T.StockPile);
+    }
+    moveTo(35, 1);
+    moveTo(34, 1);
+    moveTo(88, 2);
+    T.UndoList.clear();
+    ASSERT_EQ(CheckTable(T), "");
+    Drag(Strip(35), Centre(88));
+    const Pile& p2 = T.Piles[2];
+    ASSERT_GE(p2.CardCount, 3);
+    EXPECT_EQ(p2.Cards[p2.CardCount - 2], 88);
+    EXPECT_EQ(p2.Cards[p2.CardCount - 1], 35);
+    EXPECT_EQ(p2.Cards[p2.CardCount], 34);
+    ASSERT_EQ(T.UndoList.size(), 3u);
+    EXPECT_EQ(T.UndoList.back().Kind, 1);
+    EXPECT_EQ(CheckTable(T), "");
+}
+
+TEST_F(GameTable, PaintsNothingInTheFirstSecondAndEverythingAfterTheTick)
+{
+    F.Open(1);
+    // Take every picture away, as a window's own pixels would be lost; only the program's repaint brings
+    // them back.
+    ClearTable(T.Lib);
+    View()->repaint();
+    EXPECT_TRUE(CardsInPaintOrder(T.Lib).empty());
+    EXPECT_TRUE(T.Lib.Marks.empty());
+    F.EndPaintHold();
+    View()->repaint();
+    EXPECT_EQ(CardsInPaintOrder(T.Lib).size(), 104u);
+    EXPECT_EQ(T.Lib.Marks.size(), 10u);  // 8 foundations, the stock and the waste
+    EXPECT_EQ(CheckTable(T), "");
+}
+
+TEST_F(GameTable, UndoAndRedoFollowTheirListsThroughTheMenu)
+{
+    F.Open(1);
+    EXPECT_FALSE(Form().mnuUndo->isEnabled());
+    EXPECT_FALSE(Form().mnuRedo->isEnabled());
+    QTest::mouseClick(View(), Qt::LeftButton, Qt::NoModifier, Centre(TopCard(T, T.StockPile)));
+    EXPECT_TRUE(Form().mnuUndo->isEnabled());
+    Form().mnuUndo->trigger();
+    EXPECT_FALSE(Form().mnuUndo->isEnabled());
+    EXPECT_TRUE(Form().mnuRedo->isEnabled());
+    Form().mnuRedo->trigger();
+    EXPECT_TRUE(Form().mnuUndo->isEnabled());
+    EXPECT_FALSE(Form().mnuRedo->isEnabled());
+    EXPECT_EQ(CheckTable(T), "");
+}
+
+TEST_F(GameTable, CardBackChoiceMovesTheCheckMarkAndRepaints)
+{
+    F.Open(3);
+    F.EndPaintHold();
+    EXPECT_TRUE(Form().mnuBacks[2]->isChecked());
+    Form().mnuBacks[4]->trigger();
+    int checked = 0;
+    for (QAction* a : Form().mnuBacks) checked += a->isChecked();
+    EXPECT_EQ(checked, 1);
+    EXPECT_TRUE(Form().mnuBacks[4]->isChecked());
+    EXPECT_EQ(T.Lib.CurrentBack, 5);
+    EXPECT_EQ(F.Prog.Session.CardBack, 5);
+    Form().mnuBacks[4]->trigger();
+    EXPECT_TRUE(Form().mnuBacks[4]->isChecked());
+}
+
+TEST_F(GameTable, AWinShowsTheDialogOnceAndRetryDealsAfresh)
+{
+    F.Open(1);
+    RigOneCardFromAWin();
+    F.Boxes.AnswerNext(BoxAnswer::Retry);
+    QTest::mouseClick(View(), Qt::LeftButton, Qt::NoModifier, Centre(52));
+    ASSERT_EQ(F.Boxes.Asked.size(), 1u);
+    EXPECT_EQ(F.Boxes.Asked[0].Text, "You won the game!");
+    EXPECT_EQ(F.Boxes.Asked[0].Title, "Congratulations!");
+    EXPECT_EQ(F.Boxes.Asked[0].Icon, BoxIcon::Exclamation);
+    EXPECT_EQ(F.Boxes.Asked[0].Buttons, BoxButtons::RetryCancel);
+    // A fresh deal: the foundations are empty again and the game is not over.
+    EXPECT_FALSE(T.GameOver);
+    EXPECT_FALSE(AllOnFoundations(T));
+    EXPECT_EQ(T.Piles[T.StockPile].CardCount, 63);
+    EXPECT_NE(F.Prog.Form, nullptr);
+    EXPECT_EQ(CheckTable(T), "");
+    EXPECT_TRUE(T.AutoPlay);
+}
+
+TEST_F(GameTable, CancelInTheWinDialogClosesTheTable)
+{
+    F.Open(1);
+    RigOneCardFromAWin();
+    F.Boxes.AnswerNext(BoxAnswer::Cancel);
+    QTest::mouseClick(View(), Qt::LeftButton, Qt::NoModifier, Centre(52));
+    EXPECT_EQ(F.Boxes.Asked.size(), 1u);
+    EXPECT_EQ(F.Prog.Session.ExitAction, -1);
+    EXPECT_EQ(F.Prog.Form, nullptr);
+}
+
+TEST_F(GameTable, ScreenCheckRefusesATenPileGameOnANarrowScreen)
+{
+    struct Case {
+        int Width;
+        bool Opens;
+    };
+    for (const Case c : {Case{799, false}, Case{800, true}}) {
+        ProgramFixture f;
+        f.ScreenNow = {c.Width, 600};
+        f.Open(1);
+        EXPECT_EQ(f.Prog.Form != nullptr, c.Opens) << c.Width;
+        if (!c.Opens) {
+            ASSERT_EQ(f.Boxes.Asked.size(), 1u);
+            EXPECT_EQ(f.Boxes.Asked[0].Title, "Sorry!");
+            EXPECT_EQ(f.Boxes.Asked[0].Icon, BoxIcon::Stop);
+            EXPECT_EQ(f.Boxes.Asked[0].Text.toStdString(),
+                      "Forty Thieves requires a screen resolution of at least 800 x 600.  Go to Windows Setup to "
+                      "change your resolution, or in Windows 95, right-click on the desktop and click on "
+                      "properties to change your resolution.");
+            EXPECT_EQ(f.Prog.Session.ExitAction, 1);
+        } else {
+            EXPECT_TRUE(f.Boxes.Asked.empty());
+        }
+    }
+}
+
+TEST_F(GameTable, HelpOpensAtTheTopicOfEachCommand)
+{
+    F.Open(4);
+    Form().mnuContents->trigger();
+    Form().mnuHow->trigger();
+    ASSERT_EQ(F.Boxes.HelpCalls.size(), 2u);
+    EXPECT_EQ(F.Boxes.HelpCalls[0].Topic, 0);
+    EXPECT_EQ(F.Boxes.HelpCalls[1].Topic, 1104);
+    EXPECT_EQ(F.Boxes.HelpCalls[1].Path.toStdString(), F.Prog.Files.HelpPath);
+}
+
+}  // namespace

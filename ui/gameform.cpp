@@ -1,0 +1,85 @@
+#include "ui/gameform.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QCloseEvent>
+#include <QMenuBar>
+
+#include "ui/icons.h"
+#include "ui/twips.h"
+
+GameForm::GameForm(CardLib& lib, QWidget* parent) : QMainWindow(parent)
+{
+    setObjectName("GameForm");
+    setWindowTitle(QString());
+    setWindowIcon(ProgramIcon());
+    setGeometry(TwipsRect(60, 690, 9480, 6450));
+
+    Table = new CardTableView(lib, this);
+    Table->setObjectName("Table");
+    Table->SetTableColor(QColor(0xC0, 0xC0, 0xC0));
+    setCentralWidget(Table);
+
+    mnuGame = menuBar()->addMenu("&Game");
+    mnuNew = mnuGame->addAction("&New Game");
+    mnuNew->setShortcut(QKeySequence("Ctrl+N"));
+    mnuReStart = mnuGame->addAction("&ReStart Game");
+    mnuProperties = mnuGame->addAction("&Properties...");
+    mnuSep = mnuGame->addSeparator();
+    mnuExit = mnuGame->addAction("E&xit");
+    mnuExit->setShortcut(QKeySequence("Ctrl+X"));
+
+    mnuOptions = menuBar()->addMenu("&Options");
+    mnuUndo = mnuOptions->addAction("&Undo");
+    mnuUndo->setShortcut(QKeySequence("Ctrl+U"));
+    mnuUndo->setEnabled(false);
+    mnuRedo = mnuOptions->addAction("Re&Do");
+    mnuRedo->setShortcut(QKeySequence("Ctrl+R"));
+    mnuRedo->setEnabled(false);
+    mnuOpSep = mnuOptions->addSeparator();
+    mnuBack = mnuOptions->addMenu("Card Backs");
+    BacksGroup = new QActionGroup(this);
+    BacksGroup->setExclusive(true);
+    const char* backs[6] = {"Balls", "Blue", "Red", "Mountains", "Checkerboard", "Music"};
+    for (int i = 0; i < 6; ++i) {
+        mnuBacks[i] = mnuBack->addAction(backs[i]);
+        mnuBacks[i]->setCheckable(true);
+        BacksGroup->addAction(mnuBacks[i]);
+    }
+    mnuBacks[2]->setChecked(true);
+    mnuSave = mnuOptions->addAction("Game Saving");
+    mnuSave->setCheckable(true);
+    mnuStatistics = mnuOptions->addAction("Statistics...");
+    mnuStatistics->setVisible(false);
+    mnuStatistics->setEnabled(false);
+    mnuAuto = mnuOptions->addAction("AutoPlay");
+    mnuAuto->setCheckable(true);
+    mnuAuto->setVisible(false);
+
+    mnuHelp = menuBar()->addMenu("&Help");
+    mnuContents = mnuHelp->addAction("Contents");
+    mnuHow = mnuHelp->addAction("How to Play");
+    mnuHow->setShortcut(QKeySequence("F1"));
+    mnuHSep = mnuHelp->addSeparator();
+    mnuAbout = mnuHelp->addAction("About");
+    mnuAbout->setShortcut(QKeySequence("Ctrl+A"));
+
+    Timer1.setInterval(1000);
+    connect(&Timer1, &QTimer::timeout, this, [this] { Timer1Tick(); });
+    Timer1.start();
+}
+
+void GameForm::Timer1Tick()
+{
+    Timer1.stop();
+    if (OnTimer1) OnTimer1();
+}
+
+void GameForm::closeEvent(QCloseEvent* event)
+{
+    if (!Unloaded) {
+        Unloaded = true;
+        if (OnUnload) OnUnload();
+    }
+    event->accept();
+}

@@ -1,0 +1,57 @@
+#pragma once
+// GAMEFORM, the game table window: the table widget on which the cards are drawn and dragged, the one-shot
+// timer that ends the quiet first second, and the whole menu tree. It holds no game state: the table
+// controller connects its menu items and mouse to the game and sets the menus from the state afterwards.
+
+#include <QMainWindow>
+#include <QTimer>
+#include <array>
+#include <functional>
+
+#include "cardlib/qt/tableview.h"
+
+class QAction;
+class QActionGroup;
+class QMenu;
+
+class GameForm : public QMainWindow {
+public:
+    explicit GameForm(CardLib& lib, QWidget* parent = nullptr);
+
+    CardTableView* Table;
+    QTimer Timer1;
+
+    QMenu* mnuGame;
+    QAction* mnuNew;
+    QAction* mnuReStart;
+    QAction* mnuProperties;
+    QAction* mnuSep;
+    QAction* mnuExit;
+    QMenu* mnuOptions;
+    QAction* mnuUndo;
+    QAction* mnuRedo;
+    QAction* mnuOpSep;
+    QMenu* mnuBack;
+    std::array<QAction*, 6> mnuBacks;
+    QActionGroup* BacksGroup;
+    QAction* mnuSave;
+    QAction* mnuStatistics;
+    QAction* mnuAuto;
+    QMenu* mnuHelp;
+    QAction* mnuContents;
+    QAction* mnuHow;
+    QAction* mnuHSep;
+    QAction* mnuAbout;
+
+    // The closing sequence; runs once, whatever closes the window.
+    std::function<void()> OnUnload;
+    // The one tick of Timer1, which then stops itself.
+    std::function<void()> OnTimer1;
+    void Timer1Tick();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    bool Unloaded = false;
+};

@@ -1,0 +1,21 @@
+#include "selection/names.h"
+
+std::string TrimName(const std::string& name)
+{
+    const auto first = name.find_first_not_of(" \t");
+    if (first == std::string::npos) return {};
+    const auto last = name.find_last_not_of(" \t");
+    return name.substr(first, last - first + 1);
+}
+
+std::string NameProblem(const std::string& trimmed)
+{
+    if (trimmed.empty()) return "Please type a name.";
+    for (const unsigned char c : trimmed) {
+        if (c == '=' || c == '[' || c == ']')
+            return "A name cannot hold the characters \"=\", \"[\" or \"]\". Please type another name.";
+        if (c < 0x20 || c == 0x7F) return "A name cannot hold line breaks or other control characters.";
+    }
+    if (trimmed[0] == ';') return "A name cannot begin with \";\". Please type another name.";
+    return {};
+}

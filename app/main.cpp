@@ -11,6 +11,7 @@
 #include "table/controller.h"
 #include "table/program.h"
 #include "ui/dialogs.h"
+#include "ui/gameform.h"
 
 int main(int argc, char** argv)
 {
@@ -52,6 +53,6 @@ int main(int argc, char** argv)
     prog.Game.CurrentGame = game;
     OpenGameTable(prog);
     if (!prog.Form) return 0;
-    QObject::connect(prog.Form, &QObject::destroyed, &app, &QApplication::quit);
+    QObject::connect(prog.Form, &QObject::destroyed, &app, [] { QApplication::quit(); });
     return QApplication::exec();
 }

@@ -1,0 +1,81 @@
+#include "tests/support/scripteddialogs.h"
+
+namespace {
+
+BoxAnswer FirstButton(BoxButtons buttons)
+{
+    switch (buttons) {
+    case BoxButtons::YesNo: return BoxAnswer::Yes;
+    case BoxButtons::RetryCancel: return BoxAnswer::Retry;
+    case BoxButtons::Ok: break;
+    }
+    return BoxAnswer::Ok;
+}
+
+bool HasButton(BoxButtons buttons, BoxAnswer answer)
+{
+    switch (buttons) {
+    case BoxButtons::YesNo: return answer == BoxAnswer::Yes || answer == BoxAnswer::No;
+    case BoxButtons::RetryCancel: return answer == BoxAnswer::Retry || answer == BoxAnswer::Cancel;
+    case BoxButtons::Ok: break;
+    }
+    return answer == BoxAnswer::Ok;
+}
+
+}  // namespace
+
+BoxAnswer ScriptedDialogs::Message(QWidget*, const BoxRequest& request)
+{
+    Asked.push_back(request);
+    if (Answers.empty()) {
+        ++Unscripted;
+        return FirstButton(request.Buttons);
+    }
+    const BoxAnswer Answer = Answers.front();
+    Answers.pop_front();
+    if (!HasButton(request.Buttons, Answer)) {
+        // The script expected another kind of question here.
+        ++Unscripted;
+        return FirstButton(request.Buttons);
+    }
+    return Answer;
+}
+
+QString ScriptedDialogs::Input(QWidget*, const QString& prompt, const QString& title, const QString& initial,
+                               const std::function<QString(const QString&)>& validate)
+{
+    QString Shown = initial;
+    for (;;) {
+        Inputs.push_back({prompt, title, Shown});
+        if (Typed.empty()) {
+            ++Unscripted;
+            return QString();
+        }
+        const std::optional<QString> Text = Typed.front();
+        Typed.pop_front();
+        if (!Text)
+            return QString();
+        const QString Reason = validate ? validate(*Text) : QString();
+        if (Reason.isEmpty())
+            return *Text;
+        Asked.push_back({Reason, title, BoxIcon::Exclamation, BoxButtons::Ok});
+        Shown = *Text;
+    }
+}
+
+std::optional<QColor> ScriptedDialogs::ChooseColor(QWidget*)
+{
+    ++ColourRequests;
+    if (Colours.empty()) {
+        ++Unscripted;
+        return std::nullopt;
+    }
+    const std::optional<QColor> Colour = Colours.front();
+    Colours.pop_front();
+    return Colour;
+}
+
+void ScriptedDialogs::Help(QWidget*, const QString& helpPath, int topic)
+{
+    HelpCalls.push_back({helpPath, topic});
+}

@@ -1,0 +1,110 @@
+#include "ui/dialogs.h"
+
+#include "ui/helpviewer.h"
+
+#include <QColorDialog>
+#include <QGuiApplication>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QScreen>
+#include <QWidget>
+
+namespace {
+
+QMessageBox::Icon ToQtIcon(BoxIcon icon)
+{
+    switch (icon) {
+    case BoxIcon::Information: return QMessageBox::Information;
+    case BoxIcon::Question: return QMessageBox::Question;
+    case BoxIcon::Exclamation: return QMessageBox::Warning;
+    case BoxIcon::Stop: return QMessageBox::Critical;
+    case BoxIcon::None: break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+QMessageBox::StandardButtons ToQtButtons(BoxButtons buttons)
+{
+    switch (buttons) {
+    case BoxButtons::YesNo: return QMessageBox::Yes | QMessageBox::No;
+    case BoxButtons::RetryCancel: return QMessageBox::Retry | QMessageBox::Cancel;
+    case BoxButtons::Ok: break;
+    }
+    return QMessageBox::Ok;
+}
+
+// The answer when the box was closed some other way than by a button (Esc, the close box): the box's
+// "back out" button.
+BoxAnswer ClosedAnswer(BoxButtons buttons)
+{
+    switch (buttons) {
+    case BoxButtons::YesNo: return BoxAnswer::No;
+    case BoxButtons::RetryCancel: return BoxAnswer::Cancel;
+    case BoxButtons::Ok: break;
+    }
+    return BoxAnswer::Ok;
+}
+
+class QtDialogsImpl final : public Dialogs {
+public:
+    BoxAnswer Message(QWidget* parent, const BoxRequest& request) override
+    {
+        QMessageBox Box(ToQtIcon(request.Icon), request.Title, request.Text, ToQtButtons(request.Buttons), parent);
+        switch (Box.exec()) {
+        case QMessageBox::Ok: return BoxAnswer::Ok;
+        case QMessageBox::Yes: return BoxAnswer::Yes;
+        case QMessageBox::No: return BoxAnswer::No;
+        case QMessageBox::Retry: return BoxAnswer::Retry;
+        case QMessageBox::Cancel: return BoxAnswer::Cancel;
+        default: return ClosedAnswer(request.Buttons);
+        }
+    }
+
+    QString Input(QWidget* parent, const QString& prompt, const QString& title, const QString& initial,
+                  const std::function<QString(const QString&)>& validate) override
+    {
+        QString Text = initial;
+        for (;;) {
+            bool Accepted = false;
+            Text = QInputDialog::getText(parent, title, prompt, QLineEdit::Normal, Text, &Accepted);
+            if (!Accepted)
+                return QString();
+            const QString Reason = validate ? validate(Text) : QString();
+            if (Reason.isEmpty())
+                return Text;
+            // Ask again with what the player typed, so a small slip is corrected rather than retyped.
+            Message(parent, BoxRequest{Reason, title, BoxIcon::Exclamation, BoxButtons::Ok});
+        }
+    }
+
+    std::optional<QColor> ChooseColor(QWidget* parent) override
+    {
+        const QColor Chosen = QColorDialog::getColor(Qt::white, parent);
+        if (!Chosen.isValid())
+            return std::nullopt;
+        return Chosen;
+    }
+
+    void Help(QWidget* parent, const QString& helpPath, int topic) override
+    {
+        ShowHelpTopic(parent, helpPath, topic);
+    }
+};
+
+}  // namespace
+
+Dialogs& QtDialogs()
+{
+    static QtDialogsImpl Instance;
+    return Instance;
+}
+
+void CenterWindow(QWidget* window)
+{
+    QScreen* Screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    if (!Screen)
+        return;
+    const QRect Area = Screen->geometry();
+    const QSize Size = window->frameGeometry().size();
+    window->move(Area.left() + (Area.width() - Size.width()) / 2, Area.top() + (Area.height() - Size.height()) / 2);
+}

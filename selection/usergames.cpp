@@ -1,0 +1,161 @@
+#include "selection/usergames.h"
+
+#include <QString>
+#include <algorithm>
+#include <cctype>
+
+#include "selection/names.h"
+#include "table/program.h"
+#include "table/records.h"
+#include "ui/dialogs.h"
+
+namespace {
+
+const char* const Global = "Global";
+const char* const ProgramTitle = "Kestrel Solitaire";
+
+// The five rule keys of a user game's section with the values a missing key stands for.
+struct RuleKey {
+    const char* Key;
+    const char* Default;
+    int16_t GameRules::*Field;
+};
+const RuleKey RuleKeys[] = {
+    {"NumTableaus", "10", &GameRules::NumTableaus},   {"TableauMethod", "0", &GameRules::TableauMethod},
+    {"NumCardsTab", "4", &GameRules::NumCardsTab},    {"NumFace", "0", &GameRules::NumFace},
+    {"BlockMoving", "0", &GameRules::BlockMoving},
+};
+
+std::string UserGameKey(int k) { return "UserGame" + std::to_string(k); }
+
+// Section names are matched without regard to letter case, so two games whose names differ only so share
+// one section.
+bool SameSection(const std::string& a, const std::string& b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
+               return std::tolower(x) == std::tolower(y);
+           });
+}
+
+void Tell(Program& prog, QWidget* parent, const QString& text, BoxIcon icon)
+{
+    if (prog.Boxes) prog.Boxes->Message(parent, {text, QString::fromUtf8(ProgramTitle), icon, BoxButtons::Ok});
+}
+
+// What deleting a user game may take out of its section. The section belongs to the name, not the game
+// number: a user game may share it with a named game (a user game called "Diplomat") or with another user
+// game of the same name, and their players' colours, statistics and saved-game flags must survive.
+void ClearUserGameSection(Program& prog, int game)
+{
+    const GameList& g = prog.Games;
+    const std::string& name = g.GameNames[game];
+    bool sharedWithUserGame = false, sharedWithNamedGame = false;
+    for (int i = 0; i <= g.NumGames; ++i) {
+        if (i == game || !SameSection(g.GameNames[i], name)) continue;
+        (i >= FirstUserGame ? sharedWithUserGame : sharedWithNamedGame) = true;
+    }
+    if (sharedWithUserGame) return;  // the other one still plays by these rule keys
+    if (sharedWithNamedGame) {
+        for (const RuleKey& r : RuleKeys) WriteIni(prog.Files, name, r.Key, "DeleteEntry");
+        return;
+    }
+    WriteIni(prog.Files, name, "DeleteEntry", "");
+}
+
+}  // namespace
+
+void LoadUserGameList(Program& prog)
+{
+    GameList& g = prog.Games;
+    // Loading twice must not list the user games twice.
+    g.GameNames.resize(FirstUserGame);
+    g.BackColors.resize(FirstUserGame);
+    g.NumGames = NumNamedGames;
+    const int n = IniInt(ReadIni(prog.Files, Global, "NumUserGames", "0"));
+    for (int k = 1; k <= n; ++k) {
+        g.GameNames.push_back(TrimName(ReadIni(prog.Files, Global, UserGameKey(k), ProgramTitle)));
+        g.BackColors.push_back(UserGameColor);
+        ++g.NumGames;
+    }
+}
+
+bool LoadUserGameRules(Program& prog, QWidget* parent)
+{
+    Table& t = prog.Game;
+    if (t.CurrentGame < FirstUserGame || t.CurrentGame > prog.Games.NumGames) return false;
+    const std::string& name = prog.Games.GameNames[t.CurrentGame];
+    GameRules rules;
+    for (const RuleKey& r : RuleKeys) rules.*r.Field = IniInt(ReadIni(prog.Files, name, r.Key, r.Default));
+    std::string badRule;
+    if (!RulesInRange(rules, &badRule)) {
+        // A hand-edited section would otherwise lay out a table that cannot be dealt; the rules in memory
+        // stay as they were, so the Wizard still opens on rules it can show.
+        Tell(prog, parent,
+             QStringLiteral("The game \"%1\" cannot be played: its rule %2 is outside the range the Game Wizard "
+                            "offers.")
+                 .arg(QString::fromStdString(name), QString::fromStdString(badRule)),
+             BoxIcon::Exclamation);
+        return false;
+    }
+    prog.Session.GameSection = name;
+    t.Rules = rules;
+    return true;
+}
+
+void SaveUserGame(Program& prog, const std::string& typed)
+{
+    GameList& g = prog.Games;
+    const std::string name = TrimName(typed);
+    // The list in memory decides the number, so that user game k is always game 11 + k.
+    const int k = g.NumGames - NumNamedGames + 1;
+    g.GameNames.resize(g.NumGames + 1);
+    g.BackColors.resize(g.NumGames + 1);
+    g.GameNames.push_back(name);
+    g.BackColors.push_back(UserGameColor);
+    ++g.NumGames;
+    prog.Game.CurrentGame = g.NumGames;
+
+    WriteIni(prog.Files, Global, "NumUserGames", std::to_string(k));
+    WriteIni(prog.Files, Global, UserGameKey(k), name);
+    prog.Session.GameSection = name;
+    for (const RuleKey& r : RuleKeys) WriteIni(prog.Files, name, r.Key, std::to_string(prog.Game.Rules.*r.Field));
+}
+
+bool DeleteUserGame(Program& prog, int selected, QWidget* parent)
+{
+    GameList& g = prog.Games;
+    const int game = FirstUserGame + selected;
+    if (selected < 0 || game > g.NumGames) {
+        Tell(prog, parent, QStringLiteral("No Wizard created game is selected."), BoxIcon::None);
+        return false;
+    }
+    const QString question =
+        QStringLiteral("Are you sure you want to delete ") + QString::fromStdString(g.GameNames[game]) + QStringLiteral("?");
+    if (!prog.Boxes ||
+        prog.Boxes->Message(parent, {question, QStringLiteral("Delete Game"), BoxIcon::Question, BoxButtons::YesNo}) !=
+            BoxAnswer::Yes)
+        return false;
+
+    const int oldNumGames = g.NumGames;
+    const int n = oldNumGames - NumNamedGames;
+    ClearUserGameSection(prog, game);
+    for (int i = game; i < oldNumGames; ++i) {
+        WriteIni(prog.Files, Global, UserGameKey(i - NumNamedGames), g.GameNames[i + 1]);
+        g.GameNames[i] = g.GameNames[i + 1];
+        g.BackColors[i] = g.BackColors[i + 1];
+    }
+    WriteIni(prog.Files, Global, UserGameKey(n), "DeleteEntry");
+    WriteIni(prog.Files, Global, "NumUserGames", std::to_string(n - 1));
+    g.NumGames = oldNumGames - 1;
+    g.GameNames.resize(g.NumGames + 1);
+    g.BackColors.resize(g.NumGames + 1);
+
+    // CurrentGame keeps naming the game played last, which may have moved down one number.
+    int& current = prog.Game.CurrentGame;
+    if (current == game)
+        current = 0;
+    else if (current > game)
+        --current;
+    RenumberSavedPositionsAfterGame(prog, game, oldNumGames);
+    return true;
+}

@@ -1,6 +1,7 @@
 #include "tests/support/programfixture.h"
 
 #include <QFile>
+#include <QTest>
 #include <QTimer>
 
 #include "table/controller.h"
@@ -56,6 +57,7 @@ void ProgramFixture::Open(int game)
 {
     Prog.Game.CurrentGame = game;
     OpenGameTable(Prog);
+    if (Prog.Form) (void)QTest::qWaitForWindowExposed(Prog.Form);
 }
 
 void ProgramFixture::EndPaintHold()

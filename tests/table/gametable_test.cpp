@@ -140,20 +140,21 @@ TEST_F(GameTable, RightButtonAndCoveredCardsPickUpNothing)
 TEST_F(GameTable, JosephineMovesASameSuitGroupWithTheMouse)
 {
     F.Open(9);
-    // Rig two piles: pile 1 ends with 9♥ 8♥ (cards 35, 34), pile 2 ends with 10♥ of the second deck (88).
-    auto moveTo = [&](int card, int pile) {
-        LiftCard(T, card, false);
-        SetCardStatus(T.Lib, card, true);
-        PlaceCard(T, card, pile, false);
-    };
-    for (int card : {35, 34, 88}) {
-        // Free the card: lift everything above it onto the stock first.
-        const int p = GetUser2(T.Lib, card);
-        while (TopCard(T, p) != card) moveTo(TopCard(T, p), T.StockPile);
+    // Rig two piles: pile 1 holds 9♥ 8♥ (cards 35, 34), pile 2 the 10♥ of the second deck (88); the rest
+    // waits face down on the stock.
+    for (int p = 1; p <= T.NumPiles; ++p)
+        while (T.Piles[p].CardCount) LiftCard(T, TopCard(T, p), false);
+    for (int card = 1; card <= 104; ++card) {
+        if (card == 35 || card == 34 || card == 88) continue;
+        SetCardStatus(T.Lib, card, false);
+        PlaceCard(T, card, T.StockPile, false);
     }
-    moveTo(35, 1);
-    moveTo(34, 1);
-    moveTo(88, 2);
+    for (int card : {35, 34}) {
+        SetCardStatus(T.Lib, card, true);
+        PlaceCard(T, card, 1, false);
+    }
+    SetCardStatus(T.Lib, 88, true);
+    PlaceCard(T, 88, 2, false);
     T.UndoList.clear();
     ASSERT_EQ(CheckTable(T), "");
     Drag(Strip(35), Centre(88));
@@ -186,6 +187,11 @@ TEST_F(GameTable, PaintsNothingInTheFirstSecondAndEverythingAfterTheTick)
 TEST_F(GameTable, UndoAndRedoFollowTheirListsThroughTheMenu)
 {
     F.Open(1);
+    // A deal whose Aces stay on the tableau, so the history starts empty.
+    for (int seed = 1; !T.UndoList.empty() && seed < 100; ++seed) {
+        T.Rng.Seed(seed);
+        Form().mnuNew->trigger();
+    }
     EXPECT_FALSE(Form().mnuUndo->isEnabled());
     EXPECT_FALSE(Form().mnuRedo->isEnabled());
     QTest::mouseClick(View(), Qt::LeftButton, Qt::NoModifier, Centre(TopCard(T, T.StockPile)));

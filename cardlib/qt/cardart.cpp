@@ -12,6 +12,7 @@
 #include <numbers>
 #include <map>
 #include <tuple>
+#include <vector>
 
 #include "cardlib/cardlib.h"
 
@@ -675,21 +676,28 @@ static void PaintLattice(QPainter& p, const QColor& base)
 {
     p.fillRect(BackField, base);
     const QColor line = base.lighter(150);
-    p.setPen(QPen(line, 0.55));
     const double step = 4.0;
     const double h = BackField.height();
+    std::vector<QLineF> lines;
     for (double x = BackField.left() - h; x < BackField.right() + h; x += step) {
-        p.drawLine(QPointF(x, BackField.top()), QPointF(x + h, BackField.bottom()));
-        p.drawLine(QPointF(x, BackField.bottom()), QPointF(x + h, BackField.top()));
+        lines.emplace_back(x, BackField.top(), x + h, BackField.bottom());
+        lines.emplace_back(x, BackField.bottom(), x + h, BackField.top());
     }
+    p.setPen(QPen(line, 0.55));
+    p.drawLines(lines.data(), static_cast<int>(lines.size()));
+    // A dot in the middle of each cell: halfway between neighbouring lines of both directions.
     p.setPen(Qt::NoPen);
     p.setBrush(base.darker(130));
-    // Cell centres lie half a step beside the crossings.
-    for (double y = BackField.top() + step / 2; y < BackField.bottom(); y += step / 2) {
-        const int row = static_cast<int>(std::lround((y - BackField.top()) / (step / 2)));
-        for (double x = BackField.left() + (row % 2 ? step / 2 : 0); x < BackField.right(); x += step)
-            p.drawEllipse(QPointF(x, y), 0.55, 0.55);
-    }
+    const double down0 = BackField.left() - h - BackField.top() + step / 2;     // x - y of the first centres
+    const double up0 = BackField.left() - h + BackField.bottom() + step / 2;    // x + y of the first centres
+    const int count = static_cast<int>((BackField.width() + 2 * h) / step) + 1;
+    const QRectF inside = BackField.adjusted(-1, -1, 1, 1);
+    for (int i = 0; i < count; ++i)
+        for (int j = 0; j < count; ++j) {
+            const double a = down0 + i * step, b = up0 + j * step;
+            const QPointF c((a + b) / 2, (b - a) / 2);
+            if (inside.contains(c)) p.drawEllipse(c, 0.6, 0.6);
+        }
     p.setBrush(Qt::NoBrush);
     p.setPen(QPen(QColor(255, 255, 255, 230), 0.8));
     p.drawRoundedRect(BackField.adjusted(2.5, 2.5, -2.5, -2.5), 1.5, 1.5);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
 
 namespace {
 
@@ -200,12 +201,26 @@ void BlockDrag(CardLib& lib, const int* cards, int count, int x, int y)
         for (int i = 0; i < count; ++i) Raise(lib, cards[i]);
         lib.DragRaised = true;
     }
+    // Only where the group was and where it is now needs painting again.
+    double left = 1e9, top = 1e9, right = -1e9, bottom = -1e9;
+    auto cover = [&](const CardRecord& r) {
+        left = std::min(left, r.PicX);
+        top = std::min(top, r.PicY);
+        right = std::max(right, r.PicX + CardWidth);
+        bottom = std::max(bottom, r.PicY + CardHeight);
+    };
     for (int i = 0; i < count; ++i) {
         CardRecord& r = lib.Cards[cards[i]];
+        cover(r);
         r.PicX = x - lib.GrabDX + (r.X - baseX);
         r.PicY = y - lib.GrabDY + (r.Y - baseY);
+        cover(r);
     }
-    Changed(lib);
+    if (lib.Surface) {
+        const int l = static_cast<int>(std::floor(left)), t = static_cast<int>(std::floor(top));
+        lib.Surface->PictureChangedIn(l, t, static_cast<int>(std::ceil(right)) - l + 1,
+                                      static_cast<int>(std::ceil(bottom)) - t + 1);
+    }
 }
 
 void DoDrag(CardLib& lib, int x, int y)

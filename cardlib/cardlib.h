@@ -59,6 +59,12 @@ struct Glide {
 struct CardSurface {
     virtual ~CardSurface() = default;
     virtual void PictureChanged() = 0;
+    // Only the rectangle changed (a dragged card or group moved); by default the whole picture is painted.
+    virtual void PictureChangedIn(int x, int y, int width, int height)
+    {
+        (void)x, (void)y, (void)width, (void)height;
+        PictureChanged();
+    }
 };
 
 struct CardLib {

@@ -1,6 +1,7 @@
 #include "cardlib/qt/tableview.h"
 
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 
 #include "cardlib/qt/cardart.h"
@@ -37,6 +38,12 @@ void CardTableView::PictureChanged()
     }
 }
 
+void CardTableView::PictureChangedIn(int x, int y, int width, int height)
+{
+    if (Painting) return;
+    update(x, y, width, height);
+}
+
 void CardTableView::Tick()
 {
     const double ms = static_cast<double>(Clock.restart());
@@ -44,28 +51,33 @@ void CardTableView::Tick()
     if (!GlidesRunning(Lib)) FrameTimer.stop();
 }
 
-void CardTableView::PaintPicture(QPainter& p, qreal dpr) const
+void CardTableView::PaintPicture(QPainter& p, qreal dpr, const QRect& area) const
 {
-    p.fillRect(QRect(QPoint(0, 0), size()), Color);
+    p.fillRect(area, Color);
+    const auto outside = [&](double x, double y) {
+        return !area.intersects(QRect(static_cast<int>(x), static_cast<int>(y), CardWidth + 1, CardHeight + 1));
+    };
     for (const TableMark& m : Lib.Marks) {
+        if (outside(m.X, m.Y)) continue;
         const QPixmap& pm = CardPixmap(m.IsBack ? CardArtKind::Back : CardArtKind::Symbol, m.Number, dpr);
         p.drawPixmap(QPoint(m.X, m.Y), pm);
     }
     for (const int card : CardsInPaintOrder(Lib)) {
         const CardRecord& r = Lib.Cards[card];
+        if (outside(r.PicX, r.PicY)) continue;
         const QPixmap& pm = r.FaceUp ? CardPixmap(CardArtKind::Face, card, dpr)
                                      : CardPixmap(CardArtKind::Back, Lib.CurrentBack, dpr);
         p.drawPixmap(QPointF(r.PicX, r.PicY), pm);
     }
 }
 
-void CardTableView::paintEvent(QPaintEvent*)
+void CardTableView::paintEvent(QPaintEvent* event)
 {
     Painting = true;
     if (OnPaint) OnPaint();
     Painting = false;
     QPainter p(this);
-    PaintPicture(p, devicePixelRatioF());
+    PaintPicture(p, devicePixelRatioF(), event->rect());
 }
 
 void CardTableView::mousePressEvent(QMouseEvent* e)

@@ -27,9 +27,10 @@ public:
     std::function<void(Qt::MouseButton, int, int)> OnMouseRelease;
 
     void PictureChanged() override;
+    void PictureChangedIn(int x, int y, int width, int height) override;
 
-    // Paints the picture into any painter (also used by the benchmarks and the tests).
-    void PaintPicture(QPainter& painter, qreal dpr) const;
+    // Paints the part of the picture inside `area` into any painter (also used by the benchmarks).
+    void PaintPicture(QPainter& painter, qreal dpr, const QRect& area) const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

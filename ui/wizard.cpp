@@ -153,9 +153,8 @@ WizardDialog::WizardDialog(QWidget* parent)
     cmdHelp = Button(this, "cmdHelp", "&Help", TwipsRect(4920, 4680, 1215, 375));
     cmdCancel = Button(this, "cmdCancel", "&Cancel", TwipsRect(4920, 5160, 1215, 375));
     cmdOk = Button(this, "cmdOk", "&Ok", TwipsRect(4920, 5640, 1215, 375));
-    // Enter means Cancel wherever the focus is, as Escape does: only a click (or Alt+O) starts a game.
-    for (QPushButton* B : {cmdHelp, cmdCancel, cmdOk})
-        B->setAutoDefault(false);
+    // Enter means Cancel unless a button has the focus: a name typed and confirmed with Enter starts
+    // nothing by surprise.
     cmdCancel->setDefault(true);
 
     FitDialogFont(this);

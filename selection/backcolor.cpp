@@ -1,0 +1,88 @@
+#include "selection/backcolor.h"
+
+#include <QListWidget>
+#include <QPushButton>
+#include <algorithm>
+#include <cctype>
+
+#include "table/program.h"
+#include "ui/backgrnd.h"
+#include "ui/dialogs.h"
+
+namespace {
+
+QColor ColorOf(int32_t rgb) { return QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF); }
+int32_t RGBOf(const QColor& c) { return RGBColor(c.red(), c.green(), c.blue()); }
+
+bool SameSection(const std::string& a, const std::string& b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
+               return std::tolower(x) == std::tolower(y);
+           });
+}
+
+// The first game number, counting from 0, whose name is the selected entry's text; -1 when none is.
+int SelectedColorGame(const Program& prog, const BackgrndDialog& d)
+{
+    const QListWidgetItem* item = d.lstGames->currentItem();
+    if (!item) return -1;
+    const std::string text = item->text().toStdString();
+    const GameList& g = prog.Games;
+    for (int i = 0; i <= g.NumGames; ++i)
+        if (g.GameNames[i] == text) return i;
+    return -1;
+}
+
+void ShowGameColor(const Program& prog, BackgrndDialog& d, int game)
+{
+    if (game < 0) return;
+    d.SetCurrentName(QString::fromStdString(prog.Games.GameNames[game]));
+    d.SetSwatchColor(ColorOf(prog.Games.BackColors[game]));
+}
+
+void ConfirmColor(Program& prog, BackgrndDialog& d)
+{
+    const int k = SelectedColorGame(prog, d);
+    if (k < 0) return;
+    GameList& g = prog.Games;
+    const int32_t colour = RGBOf(d.SwatchColor());
+    const std::string section = g.GameNames[k];
+    // Games sharing a name share the section, and so the key: every one of them now has this colour.
+    for (int i = 0; i <= g.NumGames; ++i)
+        if (SameSection(g.GameNames[i], section)) g.BackColors[i] = colour;
+    prog.Session.GameSection = section;
+    WriteIni(prog.Files, section, CurrentName(prog.Roster) + "BackColor", std::to_string(colour));
+}
+
+}  // namespace
+
+std::unique_ptr<BackgrndDialog> LoadBackgroundColors(Program& prog, QWidget* parent)
+{
+    auto dialog = std::make_unique<BackgrndDialog>(parent);
+    BackgrndDialog& d = *dialog;
+    QStringList names;
+    for (int i = 1; i <= prog.Games.NumGames; ++i) names << QString::fromStdString(prog.Games.GameNames[i]);
+    FillSortedList(d.lstGames, names);
+
+    // A colour chosen and not confirmed belongs to the entry it was chosen for; showing another drops it.
+    QObject::connect(d.lstGames, &QListWidget::currentRowChanged, &d,
+                     [&prog, &d] { ShowGameColor(prog, d, SelectedColorGame(prog, d)); });
+    QObject::connect(d.cmdChange, &QPushButton::clicked, &d, [&prog, &d] {
+        if (!prog.Boxes) return;
+        if (const std::optional<QColor> chosen = prog.Boxes->ChooseColor(&d)) d.SetSwatchColor(*chosen);
+    });
+    QObject::connect(d.cmdOK, &QPushButton::clicked, &d, [&prog, &d] {
+        ConfirmColor(prog, d);
+        d.accept();
+    });
+
+    if (d.lstGames->count() > 0) d.lstGames->setCurrentRow(0);
+    CenterWindow(&d);
+    return dialog;
+}
+
+void ShowBackgroundColors(Program& prog, QWidget* parent)
+{
+    const std::unique_ptr<BackgrndDialog> d = LoadBackgroundColors(prog, parent);
+    d->exec();
+}

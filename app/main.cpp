@@ -1,32 +1,40 @@
-// Kestrel Solitaire: builds the program-wide state, the application object and the first window.
+// Kestrel Solitaire: builds the program-wide state, the application object and the start window.
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFileInfo>
 #include <QScreen>
+#include <QTimer>
 #include <cstdlib>
 
 #include "engine/rules.h"
-#include "table/controller.h"
+#include "selection/startwindow.h"
 #include "table/program.h"
 #include "ui/dialogs.h"
-#include "ui/gameform.h"
+#include "ui/gamemenu.h"
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName("Kestrel Solitaire");
     QApplication::setApplicationVersion("1.0");
+    // The program ends when the start window closes, not when its last window does (the About box may
+    // outlive a hidden start window while a table is open and closed).
+    QApplication::setQuitOnLastWindowClosed(false);
 
     QCommandLineParser args;
     args.setApplicationDescription("Kestrel Solitaire: two-deck patience games.");
     args.addHelpOption();
     args.addVersionOption();
     QCommandLineOption dirOption("dir", "Keep the settings file and saved games in <folder>.", "folder");
-    QCommandLineOption gameOption("game", "Open the table of game <number> (1 to 11) at once.", "number");
+    QCommandLineOption gameOption("game", "Open the table of game <number> at once (1 to 11, or a user game).",
+                                  "number");
+    QCommandLineOption quitOption("quit-when-shown",
+                                  "Quit as soon as the start window has been shown (for timing the start-up).");
     args.addOption(dirOption);
     args.addOption(gameOption);
+    args.addOption(quitOption);
     args.process(app);
 
     Program prog;
@@ -45,14 +53,13 @@ int main(int argc, char** argv)
         return ScreenSize{g.width(), g.height()};
     };
     prog.Quit = [](int code) { std::exit(code); };
-    LoadGameNames(prog.Games);
-    LoadDefaultColors(prog.Games);
 
-    int game = args.isSet(gameOption) ? args.value(gameOption).toInt() : 1;
-    if (game < 1 || game > NumNamedGames) game = 1;
-    prog.Game.CurrentGame = game;
-    OpenGameTable(prog);
-    if (!prog.Form) return 0;
-    QObject::connect(prog.Form, &QObject::destroyed, &app, [] { QApplication::quit(); });
+    std::unique_ptr<GameMenu> start = OpenStartWindow(prog, [] { QApplication::quit(); });
+
+    if (args.isSet(quitOption)) {
+        QTimer::singleShot(0, &app, [] { QApplication::quit(); });
+        return QApplication::exec();
+    }
+    if (args.isSet(gameOption)) StartGame(prog, args.value(gameOption).toInt(), start.get());
     return QApplication::exec();
 }

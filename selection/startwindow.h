@@ -1,0 +1,32 @@
+#pragma once
+// The start window's behaviour: the start-up of the program, choosing a game (a named one, a user game from
+// the list, one at random, or the Game Wizard's), the player commands, the options and help, and the end
+// of the program when the window closes.
+
+#include <functional>
+#include <memory>
+
+class GameMenu;
+struct Program;
+class QWidget;
+
+// Builds the start window and runs the start-up: the window centred and shown, the players read (the
+// input box asks for a name at a first start), the game names and default colours, the user games, the
+// Wizard's starting rules. `onClosed` runs once the window has closed and the players are saved: the
+// program ends there.
+std::unique_ptr<GameMenu> OpenStartWindow(Program& prog, std::function<void()> onClosed);
+
+// Opens the table of game `game`; a user game reads its stored rules first and may refuse them.
+void StartGame(Program& prog, int game, QWidget* parent);
+// A click on entry `row` of the user-game list.
+void StartListedGame(Program& prog, GameMenu& window, int row);
+// A game number from 1 to NumGames, every one equally likely, drawn from the table's generator as seeded.
+int ChooseRandomGame(Program& prog);
+// "Select Random Game": seeds the generator from the clock and starts the game drawn.
+void StartRandomGame(Program& prog, QWidget* parent);
+
+// The player box and the two check marks from the current player.
+void SyncPlayerControls(Program& prog, GameMenu& window);
+// The user-game list from GameNames 12 to NumGames, in game-number order. An unchanged list is left as it
+// is, selection and all; `keepSelection` false clears the selection (after a game was deleted).
+void RefreshUserGameList(Program& prog, GameMenu& window, bool keepSelection = true);

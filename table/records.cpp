@@ -1,21 +1,77 @@
 #include "table/records.h"
 
+#include <cstdint>
+#include <limits>
 #include <string>
 
+#include "persistence/savedgame.h"
 #include "table/program.h"
-
-bool ResumeSavedPosition(Program&) { return false; }
-void DiscardSavedPosition(Program&) {}
-void SaveOrDiscardOnExit(Program&) {}
-void DiscardAllSavedPositions(Program&, int) {}
-void RenumberSavedPositionsAfterPlayer(Program&, int, int) {}
-void RenumberSavedPositionsAfterGame(Program&, int, int) {}
+#include "ui/dialogs.h"
+#include "ui/gameform.h"
 
 namespace {
 
+SaveSlot CurrentSlot(const Program& prog)
+{
+    return SaveSlot{prog.Roster.CurrentPlayer, CurrentName(prog.Roster), prog.Game.CurrentGame,
+                    prog.Session.GameSection};
+}
+
 std::string Key(const Program& prog, const char* suffix) { return CurrentName(prog.Roster) + suffix; }
 
+// One more on a counter that may have been edited by hand: a negative count is taken as none, and the
+// largest count stays where it is instead of wrapping round.
+int32_t OneMore(int32_t n)
+{
+    if (n < 0) return 1;
+    return n == std::numeric_limits<int32_t>::max() ? n : n + 1;
+}
+
 }  // namespace
+
+bool ResumeSavedPosition(Program& prog)
+{
+    if (!CurrentSaving(prog.Roster) || prog.Game.CurrentGame <= 0) return false;
+    return LoadSavedGame(prog.Files, CurrentSlot(prog), prog.Game);
+}
+
+void DiscardSavedPosition(Program& prog) { DeleteSavedGame(prog.Files, CurrentSlot(prog)); }
+
+void SaveOrDiscardOnExit(Program& prog)
+{
+    switch (prog.Session.ExitAction) {
+    case 0: {
+        if (prog.Game.CurrentGame <= 0) return;  // an unsaved Wizard game has no file of its own
+        std::string why;
+        if (!SaveGame(prog.Files, CurrentSlot(prog), prog.Game, &why) && prog.Boxes)
+            prog.Boxes->Message(prog.Form, {QString::fromStdString("Your game could not be saved: " + why),
+                                            "Game Saving", BoxIcon::Stop, BoxButtons::Ok});
+        return;
+    }
+    case -1:
+        DeleteSavedGame(prog.Files, CurrentSlot(prog));
+        return;
+    default:
+        return;
+    }
+}
+
+void DiscardAllSavedPositions(Program& prog, int player)
+{
+    const Players& r = prog.Roster;
+    if (player < 1 || player >= static_cast<int>(r.PlayerNames.size())) return;
+    DeleteAllSavedGames(prog.Files, player, r.PlayerNames[player], prog.Games);
+}
+
+void RenumberSavedPositionsAfterPlayer(Program& prog, int deleted, int oldNumPlayers)
+{
+    RenumberSavedGamesAfterPlayer(prog.Files.ProgramDir, deleted, oldNumPlayers);
+}
+
+void RenumberSavedPositionsAfterGame(Program& prog, int deleted, int oldNumGames)
+{
+    RenumberSavedGamesAfterGame(prog.Files.ProgramDir, deleted, oldNumGames);
+}
 
 int ReadWins(const Program& prog) { return IniLong(ReadIni(prog.Files, prog.Session.GameSection, Key(prog, "Wins"), "0")); }
 int ReadLosses(const Program& prog)
@@ -30,10 +86,10 @@ void WriteLosses(Program& prog, int n)
 
 void CountWin(Program& prog)
 {
-    if (CurrentStats(prog.Roster)) WriteWins(prog, ReadWins(prog) + 1);
+    if (CurrentStats(prog.Roster)) WriteWins(prog, OneMore(ReadWins(prog)));
 }
 
 void CountLoss(Program& prog)
 {
-    if (CurrentStats(prog.Roster)) WriteLosses(prog, ReadLosses(prog) + 1);
+    if (CurrentStats(prog.Roster)) WriteLosses(prog, OneMore(ReadLosses(prog)));
 }

@@ -1,0 +1,642 @@
+#include "persistence/savedgame.h"
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <string_view>
+#include <system_error>
+
+#include "engine/deal.h"
+#include "engine/piles.h"
+#include "persistence/inifile.h"
+
+namespace fs = std::filesystem;
+
+std::string SaveFilePath(const std::string& dir, int player, int game)
+{
+    return JoinPath(dir, "P" + std::to_string(player) + "G" + std::to_string(game) + ".kst");
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Writing
+
+namespace {
+
+void Line(std::string& out, std::initializer_list<int> values)
+{
+    bool first = true;
+    for (int v : values) {
+        if (!first) out += ',';
+        out += std::to_string(v);
+        first = false;
+    }
+    out += "\r\n";
+}
+
+void History(std::string& out, const std::vector<HistoryEntry>& list)
+{
+    Line(out, {static_cast<int>(list.size())});
+    for (const HistoryEntry& e : list) Line(out, {e.Kind, e.Card, e.FromPile, e.ToPile});
+}
+
+}  // namespace
+
+std::string FormatSavedPosition(const Table& t)
+{
+    std::string out;
+    out.reserve(4096 + 16 * (t.UndoList.size() + t.RedoList.size()));
+    Line(out, {t.NumPiles});
+    for (int p = 1; p <= t.NumPiles; ++p) {
+        const Pile& pile = t.Piles[p];
+        Line(out, {pile.Left, pile.Right, pile.Top, pile.Bottom});
+        Line(out, {pile.StepX, pile.FanDown, pile.CardCount, pile.FaceDownCount});
+        Line(out, {pile.EmptyMark, pile.BaseValue, pile.BuildRule, pile.AutoSource ? -1 : 0});
+        for (int n = 1; n <= pile.CardCount; ++n) {
+            const int card = pile.Cards[n];
+            Line(out, {card, GetCardStatus(t.Lib, card) == 1 ? 1 : 0, GetCardBlocked(t.Lib, card) != 0 ? 1 : 0});
+        }
+    }
+    History(out, t.UndoList);
+    History(out, t.RedoList);
+    return out;
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Reading
+
+namespace {
+
+// The file's lines, one at a time, each split into its integers.
+class LineReader {
+public:
+    explicit LineReader(const std::string& text) : Text(text) {}
+
+    // Reads the next line as exactly `count` integers, each within [lo, hi].
+    bool Read(int count, int lo, int hi, int* values, std::string* why)
+    {
+        std::string_view line;
+        if (!NextLine(line)) return Fail(why, "the file ends early");
+        size_t i = 0;
+        for (int k = 0; k < count; ++k) {
+            if (k > 0) {
+                if (i >= line.size() || line[i] != ',') return Fail(why, "too few values");
+                ++i;
+            }
+            SkipBlanks(line, i);
+            bool negative = false;
+            if (i < line.size() && line[i] == '-') {
+                negative = true;
+                ++i;
+            }
+            if (i >= line.size() || line[i] < '0' || line[i] > '9') return Fail(why, "a value is not a number");
+            long long v = 0;
+            while (i < line.size() && line[i] >= '0' && line[i] <= '9') {
+                v = v * 10 + (line[i] - '0');
+                if (v > 1'000'000'000LL) return Fail(why, "a value is out of range");
+                ++i;
+            }
+            if (negative) v = -v;
+            if (v < lo || v > hi) return Fail(why, "a value is out of range");
+            values[k] = static_cast<int>(v);
+            SkipBlanks(line, i);
+        }
+        if (i != line.size()) return Fail(why, "unexpected text after the values");
+        return true;
+    }
+
+    // Nothing but empty lines is left.
+    bool AtEnd()
+    {
+        std::string_view line;
+        while (NextLine(line)) {
+            size_t i = 0;
+            SkipBlanks(line, i);
+            if (i != line.size()) return false;
+        }
+        return true;
+    }
+
+    int LineNumber() const { return Number; }
+
+private:
+    bool NextLine(std::string_view& line)
+    {
+        if (Pos >= Text.size()) return false;
+        size_t end = Text.find('\n', Pos);
+        if (end == std::string::npos) end = Text.size();
+        line = std::string_view(Text).substr(Pos, end - Pos);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        Pos = end + 1;
+        ++Number;
+        return true;
+    }
+
+    static void SkipBlanks(std::string_view line, size_t& i)
+    {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+    }
+
+    bool Fail(std::string* why, const char* what) const
+    {
+        if (why) *why = "line " + std::to_string(Number) + ": " + what;
+        return false;
+    }
+
+    const std::string& Text;
+    size_t Pos = 0;
+    int Number = 0;
+};
+
+constexpr int Int16Min = std::numeric_limits<int16_t>::min();
+constexpr int Int16Max = std::numeric_limits<int16_t>::max();
+constexpr int CountMax = std::numeric_limits<int32_t>::max();
+
+int16_t Short(int v) { return static_cast<int16_t>(v); }
+
+bool ReadHistory(LineReader& in, std::vector<HistoryEntry>& list, std::string* why)
+{
+    int count = 0;
+    if (!in.Read(1, 0, CountMax, &count, why)) return false;
+    // The count is not trusted for an allocation: the entries are read one by one, and a short file fails.
+    for (int i = 0; i < count; ++i) {
+        int v[4];
+        if (!in.Read(4, Int16Min, Int16Max, v, why)) return false;
+        list.push_back(HistoryEntry{Short(v[0]), Short(v[1]), Short(v[2]), Short(v[3])});
+    }
+    return true;
+}
+
+}  // namespace
+
+bool ParseSavedPosition(const std::string& text, SavedPosition& out, std::string* why)
+{
+    out = SavedPosition{};
+    LineReader in(text);
+    int numPiles = 0;
+    if (!in.Read(1, 0, Int16Max, &numPiles, why)) return false;
+    out.Piles.resize(1);
+    for (int p = 1; p <= numPiles; ++p) {
+        SavedPile sp;
+        Pile& f = sp.Fields;
+        int a[4], b[4], c[4];
+        if (!in.Read(4, Int16Min, Int16Max, a, why)) return false;
+        if (!in.Read(4, Int16Min, Int16Max, b, why)) return false;
+        if (!in.Read(4, Int16Min, Int16Max, c, why)) return false;
+        f.Left = Short(a[0]);
+        f.Right = Short(a[1]);
+        f.Top = Short(a[2]);
+        f.Bottom = Short(a[3]);
+        f.StepX = Short(b[0]);
+        f.FanDown = Short(b[1]);
+        f.CardCount = Short(b[2]);
+        f.FaceDownCount = Short(b[3]);
+        f.EmptyMark = Short(c[0]);
+        f.BaseValue = Short(c[1]);
+        f.BuildRule = Short(c[2]);
+        f.AutoSource = c[3] != 0;
+        if (f.CardCount < 0 || f.CardCount > NumCardRecords) {
+            if (why) *why = "line " + std::to_string(in.LineNumber() - 1) + ": a pile cannot hold that many cards";
+            return false;
+        }
+        for (int n = 1; n <= f.CardCount; ++n) {
+            int v[3];
+            if (!in.Read(3, Int16Min, Int16Max, v, why)) return false;
+            sp.Cards.push_back(SavedCard{v[0], v[1], v[2]});
+        }
+        out.Piles.push_back(std::move(sp));
+    }
+    if (!ReadHistory(in, out.UndoList, why)) return false;
+    if (!ReadHistory(in, out.RedoList, why)) return false;
+    if (!in.AtEnd()) {
+        if (why) *why = "line " + std::to_string(in.LineNumber()) + ": text after the last record";
+        return false;
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Checking
+
+namespace {
+
+bool Refuse(std::string* why, const std::string& what)
+{
+    if (why) *why = what;
+    return false;
+}
+
+// The table as the histories see it: the cards of every pile, each card's face and pile, and the face-down
+// counts. Undo and ReDo trust their lists; replaying both on this model first makes sure every step they
+// will take finds its cards where it expects them.
+struct Model {
+    int NumPiles = 0;
+    int FirstTableau = 1, LastTableau = 0;
+    std::vector<std::vector<int>> Piles;
+    std::vector<int> FaceDown;
+    std::array<int, NumCardRecords + 1> Face{};
+    std::array<int, NumCardRecords + 1> PileOf{};
+
+    bool IsPile(int p) const { return p >= 1 && p <= NumPiles; }
+    bool IsTableau(int p) const { return p >= FirstTableau && p <= LastTableau; }
+    bool IsCard(int c) const { return c >= 1 && c <= NumCardRecords; }
+    bool IsTop(int card, int p) const { return IsPile(p) && !Piles[p].empty() && Piles[p].back() == card; }
+
+    void Move(int card, int to)
+    {
+        Piles[PileOf[card]].pop_back();
+        Piles[to].push_back(card);
+        PileOf[card] = to;
+    }
+};
+
+Model ModelOf(const Table& t, const SavedPosition& pos)
+{
+    Model m;
+    m.NumPiles = t.NumPiles;
+    m.FirstTableau = t.FirstTableau;
+    m.LastTableau = t.LastTableau;
+    m.Piles.resize(m.NumPiles + 1);
+    m.FaceDown.resize(m.NumPiles + 1);
+    for (int p = 1; p <= m.NumPiles; ++p) {
+        m.FaceDown[p] = pos.Piles[p].Fields.FaceDownCount;
+        for (const SavedCard& c : pos.Piles[p].Cards) {
+            m.Piles[p].push_back(c.Card);
+            m.Face[c.Card] = c.Face;
+            m.PileOf[c.Card] = p;
+        }
+    }
+    return m;
+}
+
+// The fields every entry must have whatever its place in the list.
+bool EntryShape(const Model& m, const HistoryEntry& e)
+{
+    if (!m.IsPile(e.FromPile) || !m.IsPile(e.ToPile)) return false;
+    switch (e.Kind) {
+    case 0: return m.IsCard(e.Card) && e.FromPile != e.ToPile;
+    case 1: return e.Card >= 1 && e.Card <= NumCardRecords && e.FromPile != e.ToPile;
+    case 2: return m.IsCard(e.Card) && e.FromPile == e.ToPile && m.IsTableau(e.FromPile);
+    case 3: return e.Card >= 0 && e.Card <= NumCardRecords && e.FromPile != e.ToPile;
+    default: return false;  // kind 5 closes a deal and never outlives it; nothing else is ever written
+    }
+}
+
+// A group's kind-0 entries: `c` of them directly below index i, all between the same two piles.
+bool GroupBelow(const std::vector<HistoryEntry>& list, size_t i, const HistoryEntry& e)
+{
+    const size_t c = static_cast<size_t>(e.Card);
+    if (i < c) return false;
+    for (size_t j = 1; j <= c; ++j) {
+        const HistoryEntry& g = list[i - j];
+        if (g.Kind != 0 || g.FromPile != e.FromPile || g.ToPile != e.ToPile) return false;
+    }
+    return true;
+}
+
+// Undoes the whole list, newest first, on the model.
+bool ReplayUndo(Model m, const std::vector<HistoryEntry>& list, std::string* why)
+{
+    for (size_t k = list.size(); k > 0;) {
+        const size_t i = k - 1;
+        const HistoryEntry& e = list[i];
+        const std::string at = "undo entry " + std::to_string(i + 1);
+        if (!EntryShape(m, e)) return Refuse(why, at + " is not a step of play");
+        switch (e.Kind) {
+        case 0:
+            if (!m.IsTop(e.Card, e.ToPile)) return Refuse(why, at + " names a card that is not there");
+            m.Move(e.Card, e.FromPile);
+            m.Face[e.Card] = 1;
+            k -= 1;
+            break;
+        case 1: {
+            if (!GroupBelow(list, i, e)) return Refuse(why, at + " is a group without its cards below it");
+            const size_t c = static_cast<size_t>(e.Card);
+            // The top card of the group stands lowest in the list and comes off first.
+            for (size_t j = c; j >= 1; --j)
+                if (!m.IsTop(list[i - j].Card, e.ToPile)) return Refuse(why, at + " names a group that is not there");
+                else
+                    m.Move(list[i - j].Card, e.FromPile);
+            // Taken off top first onto the source they would lie reversed; they go back in their order.
+            std::vector<int>& src = m.Piles[e.FromPile];
+            std::reverse(src.end() - static_cast<std::ptrdiff_t>(c), src.end());
+            k -= c + 1;
+            break;
+        }
+        case 2:
+            if (!m.IsTop(e.Card, e.FromPile) || m.Face[e.Card] != 1)
+                return Refuse(why, at + " turns up a card that is not there");
+            m.Face[e.Card] = 0;
+            ++m.FaceDown[e.FromPile];
+            k -= 1;
+            break;
+        case 3:
+            if (static_cast<int>(m.Piles[e.ToPile].size()) < e.Card)
+                return Refuse(why, at + " turns back more cards than there are");
+            for (int n = 0; n < e.Card; ++n) {
+                const int card = m.Piles[e.ToPile].back();
+                m.Face[card] = 1 - m.Face[card];
+                m.Move(card, e.FromPile);
+            }
+            k -= 1;
+            break;
+        }
+    }
+    return true;
+}
+
+// Carries out the whole list, newest first, on the model.
+bool ReplayRedo(Model m, const std::vector<HistoryEntry>& list, std::string* why)
+{
+    for (size_t k = list.size(); k > 0;) {
+        const size_t i = k - 1;
+        const HistoryEntry& e = list[i];
+        const std::string at = "redo entry " + std::to_string(i + 1);
+        if (!EntryShape(m, e)) return Refuse(why, at + " is not a step of play");
+        switch (e.Kind) {
+        case 0:
+            if (!m.IsTop(e.Card, e.FromPile)) return Refuse(why, at + " names a card that is not there");
+            m.Move(e.Card, e.ToPile);
+            m.Face[e.Card] = 1;
+            k -= 1;
+            break;
+        case 1: {
+            if (!GroupBelow(list, i, e)) return Refuse(why, at + " is a group without its cards below it");
+            const size_t c = static_cast<size_t>(e.Card);
+            // Here the top card stands just below the group entry and comes off first.
+            for (size_t j = 1; j <= c; ++j)
+                if (!m.IsTop(list[i - j].Card, e.FromPile)) return Refuse(why, at + " names a group that is not there");
+                else
+                    m.Move(list[i - j].Card, e.ToPile);
+            std::vector<int>& dst = m.Piles[e.ToPile];
+            std::reverse(dst.end() - static_cast<std::ptrdiff_t>(c), dst.end());
+            k -= c + 1;
+            break;
+        }
+        case 2:
+            if (!m.IsTop(e.Card, e.FromPile) || m.Face[e.Card] != 0)
+                return Refuse(why, at + " turns up a card that is not there");
+            m.Face[e.Card] = 1;
+            if (m.FaceDown[e.FromPile] > 0) --m.FaceDown[e.FromPile];
+            k -= 1;
+            break;
+        case 3:
+            if (static_cast<int>(m.Piles[e.FromPile].size()) < e.Card)
+                return Refuse(why, at + " turns more cards than there are");
+            for (int n = 0; n < e.Card; ++n) {
+                const int card = m.Piles[e.FromPile].back();
+                m.Face[card] = 1 - m.Face[card];
+                m.Move(card, e.ToPile);
+            }
+            k -= 1;
+            break;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+bool CheckSavedPosition(const Table& t, const SavedPosition& pos, std::string* why)
+{
+    const int numPiles = static_cast<int>(pos.Piles.size()) - 1;
+    if (numPiles != t.NumPiles)
+        return Refuse(why, "the file holds " + std::to_string(numPiles) + " piles, the game has " +
+                               std::to_string(t.NumPiles));
+
+    // What the layout gives every pile; during play only the cards and the face-down counts change.
+    Table layout = t;
+    SetUpPiles(layout);
+
+    std::array<int, NumCardRecords + 1> seen{};
+    int onFoundations = 0;
+    for (int p = 1; p <= numPiles; ++p) {
+        const SavedPile& sp = pos.Piles[p];
+        const Pile& f = sp.Fields;
+        const Pile& want = layout.Piles[p];
+        const std::string at = "pile " + std::to_string(p);
+        if (f.StepX != want.StepX || f.FanDown != want.FanDown || f.EmptyMark != want.EmptyMark ||
+            f.BaseValue != want.BaseValue || f.BuildRule != want.BuildRule || f.AutoSource != want.AutoSource)
+            return Refuse(why, at + " is not of this game");
+        if (f.CardCount != static_cast<int>(sp.Cards.size())) return Refuse(why, at + " counts its cards wrong");
+        if (f.FaceDownCount < 0 || f.FaceDownCount > f.CardCount || (!IsTableau(t, p) && f.FaceDownCount != 0))
+            return Refuse(why, at + " has a wrong face-down count");
+        for (int n = 1; n <= f.CardCount; ++n) {
+            const SavedCard& c = sp.Cards[n - 1];
+            if (c.Card < 1 || c.Card > NumCardRecords) return Refuse(why, at + " holds no card " + std::to_string(c.Card));
+            if (++seen[c.Card] > 1) return Refuse(why, "card " + std::to_string(c.Card) + " lies twice");
+            if (c.Face != 0 && c.Face != 1) return Refuse(why, at + " gives a card a face other than 1 or 0");
+            if (c.Blocked != 0 && c.Blocked != 1) return Refuse(why, at + " gives a card a blocked flag other than 1 or 0");
+            if ((c.Blocked == 1) != (n < f.CardCount))
+                return Refuse(why, "card " + std::to_string(c.Card) + " is marked covered where it is not, or not where it is");
+        }
+        if (IsFoundation(t, p)) onFoundations += f.CardCount;
+    }
+    for (int c = 1; c <= NumCardRecords; ++c)
+        if (seen[c] == 0) return Refuse(why, "card " + std::to_string(c) + " is missing");
+    // A won game is never kept; a file that says so offers nothing to play.
+    if (onFoundations == t.NumCards) return Refuse(why, "the game in the file is already won");
+
+    const Model m = ModelOf(t, pos);
+    return ReplayUndo(m, pos.UndoList, why) && ReplayRedo(m, pos.RedoList, why);
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Putting a position on the table
+
+void ApplySavedPosition(Table& t, const SavedPosition& pos)
+{
+    ClearTable(t.Lib);
+    SetDefaultValues(t.Lib);
+    const int numPiles = static_cast<int>(pos.Piles.size()) - 1;
+    t.Piles.assign(numPiles + 1, Pile{});
+    for (int p = 1; p <= numPiles; ++p) {
+        const SavedPile& sp = pos.Piles[p];
+        Pile& pile = t.Piles[p];
+        pile = sp.Fields;
+        pile.Cards.fill(0);
+        pile.CardCount = 0;
+        if (pile.EmptyMark >= 1 && pile.EmptyMark <= 3)
+            DrawSymbol(t.Lib, pile.EmptyMark, pile.Left, pile.Top);
+        else if (pile.EmptyMark == 4)
+            DrawBack(t.Lib, t.Lib.CurrentBack, pile.Left, pile.Top);
+        const int count = static_cast<int>(sp.Cards.size());
+        for (int n = 1; n <= count; ++n) {
+            const SavedCard& c = sp.Cards[n - 1];
+            pile.Cards[n] = static_cast<int16_t>(c.Card);
+            pile.CardCount = static_cast<int16_t>(n);
+            SetCardStatus(t.Lib, c.Card, c.Face == 1);
+            AdjustCardBlocked(t.Lib, c.Card, c.Blocked != 0);
+            DealCard(t.Lib, c.Card, CardPositionX(t, pile, n), CardPositionY(t, pile, n));
+            SetUser2(t.Lib, c.Card, p);
+            SetUser3(t.Lib, c.Card, n);
+            // A face-down tableau card waits to be turned up; it cannot be picked up until then.
+            SetCardDisabled(t.Lib, c.Card, c.Face == 0 && p <= t.LastTableau);
+        }
+    }
+    t.UndoList = pos.UndoList;
+    t.RedoList = pos.RedoList;
+    t.RedoActive = false;
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Files and flags
+
+namespace {
+
+std::string FlagKey(const SaveSlot& slot) { return slot.PlayerName + "Save"; }
+
+bool FlagSet(const Settings& files, const std::string& section, const std::string& key)
+{
+    return IniInt(ReadIni(files, section, key, "0")) == -1;
+}
+
+// Far beyond any real game; a larger file is not read into memory.
+constexpr std::uintmax_t MaxFileSize = 64u << 20;
+
+bool ReadWholeFile(const std::string& path, std::string& text)
+{
+    std::error_code ec;
+    const std::uintmax_t size = fs::file_size(path, ec);
+    if (ec || size > MaxFileSize) return false;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+
+// A saved-position file's player and game numbers, from a name exactly as SaveFilePath makes it.
+bool SaveFileNumbers(const std::string& name, int& player, int& game)
+{
+    auto number = [&](size_t& i, int& out) {
+        const size_t start = i;
+        long v = 0;
+        while (i < name.size() && name[i] >= '0' && name[i] <= '9' && i - start < 9) v = v * 10 + (name[i++] - '0');
+        const size_t len = i - start;
+        if (len == 0 || (len > 1 && name[start] == '0')) return false;
+        out = static_cast<int>(v);
+        return true;
+    };
+    size_t i = 0;
+    if (name.empty() || name[i++] != 'P' || !number(i, player)) return false;
+    if (i >= name.size() || name[i++] != 'G' || !number(i, game)) return false;
+    return name.substr(i) == ".kst";
+}
+
+struct SaveFile {
+    int Player = 0, Game = 0;
+};
+
+std::vector<SaveFile> SaveFilesIn(const std::string& dir)
+{
+    std::vector<SaveFile> files;
+    std::error_code ec;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        SaveFile f;
+        if (it->is_regular_file(ec) && SaveFileNumbers(it->path().filename().string(), f.Player, f.Game))
+            files.push_back(f);
+    }
+    return files;
+}
+
+void RemoveQuietly(const std::string& path)
+{
+    std::error_code ec;
+    fs::remove(path, ec);
+}
+
+// Moves one file to a free name; a file already there is never replaced.
+bool MoveToFreeName(const std::string& from, const std::string& to)
+{
+    std::error_code ec;
+    if (fs::exists(to, ec) || ec) return false;
+    fs::rename(from, to, ec);
+    return !ec;
+}
+
+}  // namespace
+
+bool SaveGame(const Settings& files, const SaveSlot& slot, const Table& t, std::string* why)
+{
+    if (why) why->clear();
+    if (slot.Game <= 0) return false;
+    const std::string path = SaveFilePath(files.ProgramDir, slot.Player, slot.Game);
+    errno = 0;
+    if (!ReplaceFileAtomically(path, path + ".tmp", FormatSavedPosition(t))) {
+        const int err = errno;
+        if (why) *why = path + ": " + (err != 0 ? std::strerror(err) : "the file could not be written");
+        return false;
+    }
+    // The flag follows the file: it never promises a position that is not on disk.
+    const std::string key = FlagKey(slot);
+    if (ReadIni(files, slot.Section, key, "0") != "-1") WriteIni(files, slot.Section, key, "-1");
+    return true;
+}
+
+bool LoadSavedGame(const Settings& files, const SaveSlot& slot, Table& t)
+{
+    if (slot.Game <= 0 || !FlagSet(files, slot.Section, FlagKey(slot))) return false;
+    std::string text;
+    if (!ReadWholeFile(SaveFilePath(files.ProgramDir, slot.Player, slot.Game), text)) return false;
+    SavedPosition pos;
+    if (!ParseSavedPosition(text, pos) || !CheckSavedPosition(t, pos)) return false;
+    ApplySavedPosition(t, pos);
+    return true;
+}
+
+void DeleteSavedGame(const Settings& files, const SaveSlot& slot)
+{
+    if (slot.Game <= 0) return;
+    const std::string key = FlagKey(slot);
+    // Only a flag that says something is rewritten: New Game need not touch the settings file every time.
+    if (ReadIni(files, slot.Section, key, "0") != "0") WriteIni(files, slot.Section, key, "0");
+    RemoveQuietly(SaveFilePath(files.ProgramDir, slot.Player, slot.Game));
+}
+
+void DeleteAllSavedGames(const Settings& files, int player, const std::string& playerName, const GameList& games)
+{
+    const std::string key = playerName + "Save";
+    const int last = std::min<int>(games.NumGames, static_cast<int>(games.GameNames.size()) - 1);
+    for (int g = 1; g <= last; ++g)
+        if (FlagSet(files, games.GameNames[g], key)) WriteIni(files, games.GameNames[g], key, "0");
+    for (const SaveFile& f : SaveFilesIn(files.ProgramDir))
+        if (f.Player == player) RemoveQuietly(SaveFilePath(files.ProgramDir, f.Player, f.Game));
+}
+
+bool RenumberSavedGamesAfterPlayer(const std::string& dir, int deleted, int oldNumPlayers)
+{
+    std::vector<SaveFile> later;
+    for (const SaveFile& f : SaveFilesIn(dir)) {
+        if (f.Player == deleted)
+            RemoveQuietly(SaveFilePath(dir, f.Player, f.Game));
+        else if (f.Player > deleted && f.Player <= oldNumPlayers)
+            later.push_back(f);
+    }
+    // Lowest numbers first, so each move goes to a name the move before it has just freed.
+    std::sort(later.begin(), later.end(), [](const SaveFile& a, const SaveFile& b) { return a.Player < b.Player; });
+    bool ok = true;
+    for (const SaveFile& f : later)
+        ok = MoveToFreeName(SaveFilePath(dir, f.Player, f.Game), SaveFilePath(dir, f.Player - 1, f.Game)) && ok;
+    return ok;
+}
+
+bool RenumberSavedGamesAfterGame(const std::string& dir, int deleted, int oldNumGames)
+{
+    if (deleted < FirstUserGame) return true;  // only user games are ever deleted
+    std::vector<SaveFile> later;
+    for (const SaveFile& f : SaveFilesIn(dir)) {
+        if (f.Game == deleted)
+            RemoveQuietly(SaveFilePath(dir, f.Player, f.Game));
+        else if (f.Game > deleted && f.Game <= oldNumGames)
+            later.push_back(f);
+    }
+    std::sort(later.begin(), later.end(), [](const SaveFile& a, const SaveFile& b) { return a.Game < b.Game; });
+    bool ok = true;
+    for (const SaveFile& f : later)
+        ok = MoveToFreeName(SaveFilePath(dir, f.Player, f.Game), SaveFilePath(dir, f.Player, f.Game - 1)) && ok;
+    return ok;
+}

@@ -1,0 +1,86 @@
+#pragma once
+// Saved game positions: one text file per player and game ("P" + player + "G" + game + ".kst" in the program
+// folder) holding every pile with its cards and both move histories, and the flag name + "Save" in the
+// game's settings section that says whether a position is kept. A file is outside input: it is parsed whole
+// into a SavedPosition, checked against the game now laid out (and its histories replayed on a model of
+// the table, so that Undo and ReDo can never act on a card that is not where a step says), and only then put
+// on the table, so a damaged file is refused as a whole and nothing is ever half-loaded. Pure C++, no Qt.
+
+#include <string>
+#include <vector>
+
+#include "engine/rules.h"
+#include "engine/table.h"
+#include "persistence/settings.h"
+
+// One card line of a pile: the card, its face (1 up, 0 down) and whether another card covers it (1/0).
+struct SavedCard {
+    int Card = 0;
+    int Face = 0;
+    int Blocked = 0;
+};
+
+// One pile as filed: its record (Cards and CardCount come from the card lines) and its cards, bottom first.
+struct SavedPile {
+    Pile Fields;
+    std::vector<SavedCard> Cards;
+};
+
+// A whole file, parsed: piles 1..NumPiles (element 0 unused) and the two histories, newest last.
+struct SavedPosition {
+    std::vector<SavedPile> Piles;
+    std::vector<HistoryEntry> UndoList;
+    std::vector<HistoryEntry> RedoList;
+};
+
+// Whose position, and where its flag and file are kept.
+struct SaveSlot {
+    int Player = 1;
+    std::string PlayerName;
+    int Game = 0;
+    std::string Section;  // the game's settings section (GameSection)
+};
+
+// The file of a player's position of a game, in folder dir.
+std::string SaveFilePath(const std::string& dir, int player, int game);
+
+// The file text of the table's position: lines ending in CR LF, integers separated by commas.
+std::string FormatSavedPosition(const Table& t);
+
+// Reads a file text into `out`; false (with the reason in `why`) when it is short, malformed or holds
+// anything after its last record. Accepts LF as well as CR LF line ends and blanks around values.
+bool ParseSavedPosition(const std::string& text, SavedPosition& out, std::string* why = nullptr);
+
+// Whether a parsed position fits the game laid out on t (its pile count and pile kinds, every card once,
+// flags that agree with where the cards lie) and whether every step of both histories can be carried out
+// from it. False with the reason in `why`.
+bool CheckSavedPosition(const Table& t, const SavedPosition& pos, std::string* why = nullptr);
+
+// Puts a checked position on the table: piles, their empty-place marks, every card where the card-position
+// rule puts it, and both histories. The foundations are left for the caller to lock, as after a move.
+void ApplySavedPosition(Table& t, const SavedPosition& pos);
+
+// Writes the table's position to the slot's file (by way of a temporary file renamed over the old one), then
+// sets the flag. On failure the old file and the flag stay as they were, and `why` says what went wrong.
+// Game 0 is never saved (false, `why` empty).
+bool SaveGame(const Settings& files, const SaveSlot& slot, const Table& t, std::string* why = nullptr);
+
+// Restores the slot's position when its flag reads -1 and the file is whole and fits the current game;
+// otherwise the table, the flag and the file are untouched and the result is false.
+bool LoadSavedGame(const Settings& files, const SaveSlot& slot, Table& t);
+
+// Clears the slot's flag and deletes its file; a missing file is no error.
+void DeleteSavedGame(const Settings& files, const SaveSlot& slot);
+
+// Discards every saved position of player n: each flagged game's flag is cleared, and every file of the
+// player is deleted (also one whose flag was lost).
+void DeleteAllSavedGames(const Settings& files, int player, const std::string& playerName, const GameList& games);
+
+// After player `deleted` is gone: the player's remaining files are deleted, then every later player's files
+// (up to oldNumPlayers) move one number down. No rename replaces a file that is there; such a file is left
+// under its old name. False when a file could not be moved.
+bool RenumberSavedGamesAfterPlayer(const std::string& dir, int deleted, int oldNumPlayers);
+
+// After user game `deleted` is gone: every player's file of it is deleted, then every player's files of the
+// later user games (up to oldNumGames) move one number down, never over a file that is there.
+bool RenumberSavedGamesAfterGame(const std::string& dir, int deleted, int oldNumGames);

@@ -60,6 +60,8 @@ BackgrndDialog::BackgrndDialog(QWidget* parent)
     lblCurrentName->setObjectName(QStringLiteral("lblCurrentName"));
     lblCurrentName->setGeometry(TwipsRect(3120, 240, 3735, 255));
     lblCurrentName->setAlignment(Qt::AlignCenter);
+    // A game name is the player's text, never markup.
+    lblCurrentName->setTextFormat(Qt::PlainText);
 
     lblColor = new QLabel(this);
     lblColor->setObjectName(QStringLiteral("lblColor"));

@@ -1,5 +1,6 @@
 #include "engine/history.h"
 
+#include "engine/autoplay.h"
 #include "engine/piles.h"
 
 void RecordMove(Table& t, int kind, int card, int from, int to)
@@ -135,4 +136,7 @@ void RedoStep(Table& t)
         break;
     }
     t.RedoActive = false;
+    // A redone step may put a card back on a foundation, enabled like every redone card; the foundations'
+    // top cards are held disabled at all times, or the player could drag one away again.
+    LockFoundations(t);
 }

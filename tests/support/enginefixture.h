@@ -1,0 +1,214 @@
+#pragma once
+// A table for engine tests, headless: laid out for a game at a given inner size, dealt from a seed or a
+// given deck, positions rigged through the pile primitives, and the mouse played the way the table window
+// passes it on (press, move, release). No test framework in here, so the benchmarks use it too.
+
+#include <array>
+#include <cstdint>
+#include <ostream>
+#include <vector>
+
+#include "engine/autoplay.h"
+#include "engine/deal.h"
+#include "engine/history.h"
+#include "engine/moves.h"
+#include "engine/piles.h"
+
+// How a history step reads in a test's failure message: {kind card from->to}.
+inline void PrintTo(const HistoryEntry& e, std::ostream* os)
+{
+    *os << "{" << e.Kind << " " << e.Card << " " << e.FromPile << "->" << e.ToPile << "}";
+}
+
+namespace enginetest {
+
+enum Suit { Clubs = 0, Diamonds = 1, Hearts = 2, Spades = 3 };
+
+// The card number of a rank (1 Ace .. 13 King) and suit; deck 1 is the second pack.
+constexpr int Card(int rank, Suit suit, int deck = 0) { return deck * 52 + suit * 13 + rank; }
+
+// A screen of 1280 x 1024 whose width check passes, and a window given as 900 x 700 by the settings.
+inline LayoutScreen TestScreen(int width = 1280, int height = 1024)
+{
+    LayoutScreen s;
+    s.ScreenWidth = width;
+    s.ScreenHeight = height;
+    s.WindowWidth = 900;
+    s.WindowHeight = 700;
+    s.CheckScreenWidth = [width](int minWidth) { return width >= minWidth; };
+    return s;
+}
+
+// Opens the table for `game`; game 0 and user games play `rules`, named games their catalogue row.
+// Auto-play is off until a test turns it on, so that a test sees its own moves alone.
+inline void SetUpTable(Table& t, int game, const GameRules& rules = {}, int width = 840, int height = 600)
+{
+    t.CurrentGame = game;
+    t.Rules = rules;
+    t.ClientWidth = width;
+    t.ClientHeight = height;
+    SetUpGameRules(t, TestScreen());
+    t.AutoPlay = false;
+}
+
+// A fresh deal from the table's own generator seeded with `seed`. Auto-play is off unless asked for, so a
+// test sees the deal as dealt.
+inline void DealSeeded(Table& t, uint64_t seed, bool autoPlay = false)
+{
+    t.Rng.Seed(seed);
+    t.AutoPlay = autoPlay;
+    NewGame(t);
+}
+
+// A deal of the given deck order (Deck(1) first).
+inline void DealDeck(Table& t, const std::vector<int16_t>& deck, bool autoPlay = false)
+{
+    t.NextDeck = deck;
+    t.AutoPlay = autoPlay;
+    NewGame(t);
+}
+
+// A run of cards put on one pile, bottom card first.
+struct Layer {
+    int Pile = 0;
+    std::vector<int> Cards;
+    bool FaceUp = true;
+};
+
+// An empty table of the current layout with the layers put on their piles in order. Every card no layer
+// names lies face down on the stock beneath the layers' cards, so the table always holds all 104. The
+// face-down cards of a tableau pile count in its FaceDownCount, as dealt ones do. The history is empty and
+// the foundations are locked, as after a move.
+inline void Rig(Table& t, const std::vector<Layer>& layers)
+{
+    ClearTable(t.Lib);
+    SetDefaultValues(t.Lib);
+    SetUpPiles(t);
+    std::array<bool, 105> named{};
+    for (int p = t.FirstTableau; p <= t.LastTableau; ++p) t.Piles[p].FaceDownCount = 0;
+    for (const Layer& l : layers) {
+        for (int c : l.Cards) named[c] = true;
+        if (!l.FaceUp && IsTableau(t, l.Pile))
+            t.Piles[l.Pile].FaceDownCount = static_cast<int16_t>(t.Piles[l.Pile].FaceDownCount + l.Cards.size());
+    }
+    for (int c = 1; c <= 104; ++c)
+        if (!named[c]) {
+            SetCardStatus(t.Lib, c, false);
+            PlaceCard(t, c, t.StockPile, false);
+        }
+    for (const Layer& l : layers)
+        for (int c : l.Cards) {
+            SetCardStatus(t.Lib, c, l.FaceUp);
+            PlaceCard(t, c, l.Pile, false);
+        }
+    t.UndoList.clear();
+    t.RedoList.clear();
+    t.GameOver = false;
+    t.WinPending = false;
+    t.Drag = DragState{};
+    LockFoundations(t);
+}
+
+// The cards of a pile, bottom first.
+inline std::vector<int> PileCards(const Table& t, int p)
+{
+    const Pile& pile = t.Piles[p];
+    return std::vector<int>(pile.Cards.begin() + 1, pile.Cards.begin() + 1 + pile.CardCount);
+}
+
+// The mouse as the table window passes it on: a press finishes the glides and asks the library which card
+// lies under the pointer; a release asks it what lies under the drop point, lets the engine finish the
+// drop and tidies up after the move.
+inline void MouseDown(Table& t, int x, int y)
+{
+    FinishGlides(t.Lib);
+    if (t.Drag.DragMode != 0) CancelDrag(t);
+    PickUp(t, InitDrag(t.Lib, x, y));
+}
+
+inline void MouseMove(Table& t, int x, int y)
+{
+    if (t.Drag.DragMode == 2)
+        DoDrag(t.Lib, x, y);
+    else if (t.Drag.DragMode == 1)
+        BlockDrag(t.Lib, t.Drag.DragBlock.data(), t.Drag.DragBlockSize, x, y);
+}
+
+inline void MouseUp(Table& t, int x, int y)
+{
+    if (t.Drag.DragMode == 2) {
+        t.Drag.DropCard = EndDrag(t.Lib, x, y);
+        DropSingle(t, x, y);
+    } else if (t.Drag.DragMode == 1) {
+        t.Drag.DropCard = EndBlockDrag(t.Lib, t.Drag.DragBlock.data(), t.Drag.DragBlockSize, x, y);
+        DropGroup(t, x, y);
+    } else {
+        return;
+    }
+    t.Drag.DragMode = 0;
+    AfterMove(t);
+}
+
+struct Point {
+    int X = 0, Y = 0;
+};
+
+// A point on the visible top strip of a card: where a player presses to pick up it (and the cards on it).
+inline Point GrabPoint(const Table& t, int card) { return {GetCardX(t.Lib, card) + 35, GetCardY(t.Lib, card) + 3}; }
+
+// The middle of a pile's top card, or of the pile's place when it is empty.
+inline Point DropPoint(const Table& t, int p)
+{
+    const int top = TopCard(t, p);
+    if (top != 0) return {GetCardX(t.Lib, top) + 35, GetCardY(t.Lib, top) + 48};
+    return {t.Piles[p].Left + 35, t.Piles[p].Top + 48};
+}
+
+inline void DragTo(Table& t, Point from, Point to)
+{
+    MouseDown(t, from.X, from.Y);
+    MouseMove(t, (from.X + to.X) / 2, (from.Y + to.Y) / 2);
+    MouseMove(t, to.X, to.Y);
+    MouseUp(t, to.X, to.Y);
+}
+
+// Presses on `card` (and the cards on it) and lets go over pile p.
+inline void DragCardToPile(Table& t, int card, int p) { DragTo(t, GrabPoint(t, card), DropPoint(t, p)); }
+
+inline void ClickStock(Table& t)
+{
+    const Point p = DropPoint(t, t.StockPile);
+    MouseDown(t, p.X, p.Y);
+    MouseUp(t, p.X, p.Y);
+}
+
+// What the library and the pile arrays hold for every card and pile, to compare two moments of a game.
+struct CardState {
+    int Pile = 0, Position = 0, Face = 0;
+    bool Disabled = false, Blocked = false;
+    int X = 0, Y = 0;
+    bool operator==(const CardState&) const = default;
+};
+
+struct TableState {
+    std::array<CardState, 105> Cards{};
+    std::vector<std::vector<int>> Piles;
+    std::vector<int> FaceDownCounts;
+    bool operator==(const TableState&) const = default;
+};
+
+inline TableState Snapshot(const Table& t)
+{
+    TableState s;
+    for (int c = 1; c <= 104; ++c)
+        s.Cards[c] = CardState{GetUser2(t.Lib, c),  GetUser3(t.Lib, c),      GetCardStatus(t.Lib, c),
+                               GetCardDisabled(t.Lib, c), GetCardBlocked(t.Lib, c) != 0, GetCardX(t.Lib, c),
+                               GetCardY(t.Lib, c)};
+    for (int p = 1; p <= t.NumPiles; ++p) {
+        s.Piles.push_back(PileCards(t, p));
+        s.FaceDownCounts.push_back(t.Piles[p].FaceDownCount);
+    }
+    return s;
+}
+
+}  // namespace enginetest

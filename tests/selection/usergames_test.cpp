@@ -1,5 +1,6 @@
 // User games in the settings file: saving, listing at start-up, reading their rules, deleting them.
 
+#include <QFile>
 #include <gtest/gtest.h>
 
 #include "selection/usergames.h"
@@ -162,8 +163,24 @@ struct ThreeUserGames : UserGames {
 
 TEST_F(ThreeUserGames, DeletingTheFirstMovesTheOthersDown)
 {
+    auto Touch = [this](const std::string& file, const std::string& text) {
+        QFile f(QString::fromStdString(F.Path(file)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text.c_str());
+    };
+    auto Holds = [this](const std::string& file) {
+        QFile f(QString::fromStdString(F.Path(file)));
+        return f.open(QIODevice::ReadOnly) ? f.readAll().toStdString() : Absent;
+    };
+    Touch("P1G12.kst", "alpha");
+    Touch("P1G14.kst", "gamma");
+
     F.Boxes.AnswerNext(BoxAnswer::Yes);
     ASSERT_TRUE(DeleteUserGame(P, 0, nullptr));
+    // A saved position stays with its game when the game's number moves down.
+    EXPECT_EQ(Holds("P1G12.kst"), Absent);
+    EXPECT_EQ(Holds("P1G13.kst"), "gamma");
+    EXPECT_EQ(Holds("P1G14.kst"), Absent);
 
     ASSERT_EQ(F.Boxes.Asked.size(), 1u);
     EXPECT_EQ(F.Boxes.Asked[0].Text, "Are you sure you want to delete Alpha?");

@@ -7,6 +7,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <cstdlib>
+#include <future>
 
 #include "engine/rules.h"
 #include "selection/startwindow.h"
@@ -37,6 +38,10 @@ int main(int argc, char** argv)
     args.addOption(quitOption);
     args.process(app);
 
+    // The start window's pictures are painted on a worker thread while the rest of the start-up runs.
+    std::future<GameMenuPictures> pictures =
+        std::async(std::launch::async, PaintGameMenuPictures, QGuiApplication::primaryScreen()->devicePixelRatio());
+
     Program prog;
     const std::string exeDir = QCoreApplication::applicationDirPath().toStdString();
     prog.Files = MakeSettings(ChooseProgramDir(exeDir, args.value(dirOption).toStdString()));
@@ -54,7 +59,7 @@ int main(int argc, char** argv)
     };
     prog.Quit = [](int code) { std::exit(code); };
 
-    std::unique_ptr<GameMenu> start = OpenStartWindow(prog, [] { QApplication::quit(); });
+    std::unique_ptr<GameMenu> start = OpenStartWindow(prog, [] { QApplication::quit(); }, std::move(pictures));
 
     if (args.isSet(quitOption)) {
         QTimer::singleShot(0, &app, [] { QApplication::quit(); });

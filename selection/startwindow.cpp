@@ -119,9 +119,10 @@ void ConnectStartWindow(Program& prog, GameMenu& w, std::function<void()> onClos
 
 }  // namespace
 
-std::unique_ptr<GameMenu> OpenStartWindow(Program& prog, std::function<void()> onClosed)
+std::unique_ptr<GameMenu> OpenStartWindow(Program& prog, std::function<void()> onClosed,
+                                          std::future<GameMenuPictures> pictures)
 {
-    auto window = std::make_unique<GameMenu>();
+    auto window = std::make_unique<GameMenu>(nullptr, std::move(pictures));
     GameMenu& w = *window;
     prog.SelectionWindow = &w;
     ConnectStartWindow(prog, w, std::move(onClosed));

@@ -6,15 +6,17 @@
 #include <functional>
 #include <memory>
 
-class GameMenu;
+#include "ui/gamemenu.h"
+
 struct Program;
 class QWidget;
 
 // Builds the start window and runs the start-up: the window centred and shown, the players read (the
 // input box asks for a name at a first start), the game names and default colours, the user games, the
 // Wizard's starting rules. `onClosed` runs once the window has closed and the players are saved: the
-// program ends there.
-std::unique_ptr<GameMenu> OpenStartWindow(Program& prog, std::function<void()> onClosed);
+// program ends there. `pictures` may bring the window's pictures painted ahead (PaintGameMenuPictures).
+std::unique_ptr<GameMenu> OpenStartWindow(Program& prog, std::function<void()> onClosed,
+                                          std::future<GameMenuPictures> pictures = {});
 
 // Opens the table of game `game`; a user game reads its stored rules first and may refuse them.
 void StartGame(Program& prog, int game, QWidget* parent);

@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 
 #include "engine/rules.h"
@@ -41,10 +42,10 @@ constexpr std::array<GamePlace, 11> GamePlaces = {{
 
 constexpr int ButtonWidth = 1935, ButtonHeight = 375, IconBox = 480;
 
-QPixmap IconPixmap(const QIcon& icon, const QWidget* on)
-{
-    return icon.pixmap(QSize(32, 32), on->devicePixelRatioF());
-}
+constexpr int PictureSide = 32;
+constexpr int WizardPicture = 11;
+
+QPixmap PixmapOf(const QImage& image) { return QPixmap::fromImage(image); }
 
 QAction* AddItem(QMenu* menu, const char* name, const QString& caption, const char* shortcut = nullptr)
 {
@@ -89,7 +90,25 @@ QSize GameMenuClientSize() { return QSize(Twips(9450), Twips(6285)); }
 // Qt offers no desktop colour; this is the classic desktop's teal.
 QColor DesktopColor() { return QColor(0x00, 0x80, 0x80); }
 
-GameMenu::GameMenu(QWidget* parent)
+GameMenuPictures PaintGameMenuPictures(qreal devicePixelRatio)
+{
+    GameMenuPictures pictures;
+    const int side = qRound(PictureSide * devicePixelRatio);
+    for (int i = 0; i < static_cast<int>(pictures.size()); ++i) {
+        QImage& image = pictures[static_cast<size_t>(i)];
+        image = QImage(side, side, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        {
+            QPainter painter(&image);
+            const QIcon icon = i == WizardPicture ? WizardIcon() : GameIcon(i + 1);
+            icon.paint(&painter, QRect(0, 0, side, side));
+        }
+        image.setDevicePixelRatio(devicePixelRatio);
+    }
+    return pictures;
+}
+
+GameMenu::GameMenu(QWidget* parent, std::future<GameMenuPictures> pictures)
     : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                               Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
 {
@@ -121,6 +140,11 @@ GameMenu::GameMenu(QWidget* parent)
     fraForty = MakeFrame(Client, "fraForty", TwipsRect(3120, 240, 3135, 1335));
     fraGames = MakeFrame(Client, "fraGames", TwipsRect(120, 1920, 6135, 4095));
 
+    GameMenuPictures painted = pictures.valid() ? pictures.get() : GameMenuPictures{};
+    // Pictures painted for another pixel ratio than this screen's would look blurred.
+    if (painted[0].isNull() || painted[0].devicePixelRatio() != devicePixelRatioF())
+        painted = PaintGameMenuPictures(devicePixelRatioF());
+
     for (int i = 0; i < NumNamedGames; ++i) {
         QWidget* frame = i == 0 ? static_cast<QWidget*>(fraForty) : fraGames;
         const GamePlace& at = GamePlaces[i];
@@ -134,7 +158,7 @@ GameMenu::GameMenu(QWidget* parent)
         imgGame[i]->setProperty("Index", i);
         imgGame[i]->setGeometry(TwipsRect(at.IconLeft, at.IconTop, IconBox, IconBox));
         imgGame[i]->setAlignment(Qt::AlignCenter);
-        imgGame[i]->setPixmap(IconPixmap(GameIcon(i + 1), this));
+        imgGame[i]->setPixmap(PixmapOf(painted[static_cast<size_t>(i)]));
         imgGame[i]->setCursor(Qt::PointingHandCursor);
         imgGame[i]->setToolTip(cmdGame[i]->text());
     }
@@ -147,7 +171,7 @@ GameMenu::GameMenu(QWidget* parent)
     ImgWizard->setObjectName("ImgWizard");
     ImgWizard->setGeometry(TwipsRect(7920, 240, IconBox, IconBox));
     ImgWizard->setAlignment(Qt::AlignCenter);
-    ImgWizard->setPixmap(IconPixmap(WizardIcon(), this));
+    ImgWizard->setPixmap(PixmapOf(painted[WizardPicture]));
 
     lstGames = new QListWidget(Client);
     lstGames->setObjectName("lstGames");

@@ -4,10 +4,12 @@
 // no game. It holds no state of its own: the start window's behaviour connects its controls and sets the
 // list, the box and the check marks from the program state.
 
+#include <QImage>
 #include <QLabel>
 #include <QMainWindow>
 #include <array>
 #include <functional>
+#include <future>
 
 class QAction;
 class QComboBox;
@@ -31,9 +33,16 @@ QSize GameMenuClientSize();
 // The stand-in for the desktop colour behind the start window's controls.
 QColor DesktopColor();
 
+// The window's twelve pictures, 32 pixels square at a pixel ratio: the eleven game icons by index, then the
+// Wizard's image. Painting them is the costliest part of building the window and touches no widget, so
+// start-up paints them on a worker thread while the rest of the window is being made.
+using GameMenuPictures = std::array<QImage, 12>;
+GameMenuPictures PaintGameMenuPictures(qreal devicePixelRatio);
+
 class GameMenu : public QMainWindow {
 public:
-    explicit GameMenu(QWidget* parent = nullptr);
+    // `pictures`, when given, delivers the pictures painted ahead; otherwise they are painted here.
+    explicit GameMenu(QWidget* parent = nullptr, std::future<GameMenuPictures> pictures = {});
 
     QWidget* Client;
     ClickLabel* lblPlayers;

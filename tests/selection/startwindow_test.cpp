@@ -11,6 +11,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <algorithm>
+#include <future>
 #include <map>
 
 #include "selection/startwindow.h"
@@ -85,6 +86,26 @@ TEST_F(StartWindow, DefinitionPlacesEveryControlAndTakesTheSystemColours)
     EXPECT_EQ(W->Client->palette().color(QPalette::Window), DesktopColor());
     EXPECT_FALSE(W->lblPlayers->autoFillBackground());
     EXPECT_EQ(W->lblPlayers->palette().color(QPalette::WindowText), system.color(QPalette::WindowText));
+}
+
+TEST_F(StartWindow, PicturesPaintedOnAWorkerThreadAreTheOnesTheWindowShows)
+{
+    std::future<GameMenuPictures> ahead = std::async(std::launch::async, PaintGameMenuPictures, 1.0);
+    const GameMenuPictures here = PaintGameMenuPictures(1.0);
+    GameMenu w(nullptr, std::move(ahead));
+    for (int i = 0; i < 11; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(here[static_cast<size_t>(i)].size(), QSize(32, 32));
+        EXPECT_EQ(w.imgGame[i]->pixmap().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied),
+                  here[static_cast<size_t>(i)]);
+    }
+    EXPECT_EQ(w.ImgWizard->pixmap().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied), here[11]);
+    // Different games have different pictures.
+    EXPECT_NE(here[0], here[1]);
+
+    // Pictures painted for another pixel ratio are painted again for this one.
+    GameMenu sharp(nullptr, std::async(std::launch::deferred, PaintGameMenuPictures, 3.0));
+    EXPECT_EQ(sharp.imgGame[0]->pixmap().devicePixelRatio(), sharp.devicePixelRatioF());
 }
 
 TEST_F(StartWindow, MenuTreeHasEveryItemWithItsCaptionAndShortcut)

@@ -1,0 +1,473 @@
+// What outlives a game table, driven through the table as a player drives it: the saved position kept on
+// leaving and found again on the next opening, discarded on New Game and after a win, gone when Game
+// Saving is turned off, reachable under the right player and game after deletions; and the win and loss
+// counters changing at their moments and no others.
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <sstream>
+
+#include "engine/consistency.h"
+#include "engine/piles.h"
+#include "persistence/savedgame.h"
+#include "selection/players.h"
+#include "selection/usergames.h"
+#include "table/records.h"
+#include "tests/support/enginefixture.h"
+#include "tests/support/programfixture.h"
+#include "ui/gameform.h"
+#include "ui/statisti.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct PlayerSetup {
+    std::string Name;
+    bool Saving = true, Stats = true;
+};
+
+struct Records : ::testing::Test {
+    ProgramFixture F;
+    Table& T = F.Prog.Game;
+
+    void SetUp() override { SetPlayers({{"Ann"}}); }
+
+    void SetPlayers(const std::vector<PlayerSetup>& players, int current = 1)
+    {
+        Players& r = F.Prog.Roster;
+        r.NumPlayers = static_cast<int>(players.size());
+        r.PlayerNames = {""};
+        r.PlayerSaving = {0};
+        r.PlayerStats = {0};
+        for (const PlayerSetup& p : players) {
+            r.PlayerNames.push_back(p.Name);
+            r.PlayerSaving.push_back(p.Saving ? -1 : 0);
+            r.PlayerStats.push_back(p.Stats ? -1 : 0);
+        }
+        r.CurrentPlayer = current;
+    }
+    void Current(int n) { F.Prog.Roster.CurrentPlayer = n; }
+
+    // A user game of Forty Thieves' shape, stored as the Game Wizard stores it.
+    void AddUserGame(const std::string& name)
+    {
+        T.Rules = GameRules{10, 4, 0, 0, 0};
+        SaveUserGame(F.Prog, name);
+    }
+
+    GameForm& Form() { return *F.Prog.Form; }
+    // Nothing turned from the stock yet (auto-play may have moved a card or two to the foundations).
+    bool FreshDeal() const
+    {
+        return T.Piles[T.StockPile].CardCount == 63 &&
+               std::none_of(T.UndoList.begin(), T.UndoList.end(), [](const HistoryEntry& e) { return e.Kind == 3; });
+    }
+    void Open(int game)
+    {
+        F.Open(game);
+        ASSERT_NE(F.Prog.Form, nullptr);
+    }
+    void Exit() { Form().mnuExit->trigger(); }
+    void ClickStock(int times = 1)
+    {
+        for (int i = 0; i < times; ++i) {
+            const int top = TopCard(T, T.StockPile);
+            ASSERT_NE(top, 0);
+            QTest::mouseClick(Form().Table, Qt::LeftButton, Qt::NoModifier,
+                              QPoint(GetCardX(T.Lib, top) + 35, GetCardY(T.Lib, top) + 60));
+        }
+    }
+    // Everything on the foundations but the King of spades, face down on the stock: one click wins.
+    void RigOneCardFromAWin()
+    {
+        for (int p = 1; p <= T.NumPiles; ++p)
+            while (T.Piles[p].CardCount) LiftCard(T, TopCard(T, p), false);
+        for (int f = 0; f < 8; ++f)
+            for (int rank = 1; rank <= 13; ++rank) {
+                const int card = (f / 4) * 52 + (f % 4) * 13 + rank;
+                SetCardStatus(T.Lib, card, card != 52);
+                PlaceCard(T, card, card == 52 ? T.StockPile : T.FirstFoundation + f, false);
+            }
+        T.UndoList.clear();
+        T.AutoPlay = true;
+    }
+    void Win(BoxAnswer answer)
+    {
+        RigOneCardFromAWin();
+        F.Boxes.AnswerNext(answer);
+        ClickStock();
+    }
+
+    std::string Key(const std::string& section, const std::string& key) const
+    {
+        return ReadIni(F.Prog.Files, section, key, "absent");
+    }
+    std::string File(int player, int game) const { return SaveFilePath(F.Prog.Files.ProgramDir, player, game); }
+    std::string FileText(int player, int game) const
+    {
+        std::ifstream in(File(player, game), std::ios::binary);
+        if (!in) return "none";
+        std::ostringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    std::vector<std::string> SaveFiles() const
+    {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(F.Prog.Files.ProgramDir))
+            if (e.path().extension() == ".kst") names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    // The table as the pointer meets it (covered face-down or foundation cards cannot be reached).
+    enginetest::TableState AsSeen() const
+    {
+        enginetest::TableState s = enginetest::Snapshot(T);
+        for (int c = 1; c <= 104; ++c) {
+            enginetest::CardState& cs = s.Cards[c];
+            if (cs.Blocked && (cs.Face == 0 || IsFoundation(T, cs.Pile))) cs.Disabled = false;
+        }
+        return s;
+    }
+
+    // Plays a game a little (`clicks` stock clicks, so every count leaves another position) and leaves it.
+    struct Left {
+        enginetest::TableState Position;
+        std::vector<HistoryEntry> History;
+    };
+    Left PlayAndLeave(int game, int clicks)
+    {
+        Left left;
+        F.Open(game);
+        if (!F.Prog.Form) return left;
+        ClickStock(clicks);
+        left.Position = AsSeen();
+        left.History = T.UndoList;
+        Exit();
+        return left;
+    }
+};
+
+// ---------------------------------------------------------------------------------------------------------
+// Saved positions
+
+TEST_F(Records, LeavingSavesThePositionAndTheNextOpeningResumesIt)
+{
+    SetPlayers({{"Ann"}, {"Bob"}}, 2);
+    AddUserGame("My Game");
+    ASSERT_EQ(T.CurrentGame, 12);
+    const Left left = PlayAndLeave(12, 3);
+    EXPECT_EQ(F.Prog.Form, nullptr);
+    EXPECT_EQ(SaveFiles(), std::vector<std::string>{"P2G12.kst"});
+    EXPECT_EQ(Key("My Game", "BobSave"), "-1");
+    // Leaving a saved game counts nothing.
+    EXPECT_EQ(Key("My Game", "BobLosses"), "absent");
+    EXPECT_EQ(Key("My Game", "BobWins"), "absent");
+
+    Open(12);
+    EXPECT_EQ(AsSeen(), left.Position);
+    EXPECT_EQ(T.UndoList, left.History);
+    EXPECT_TRUE(Form().mnuUndo->isEnabled());
+    EXPECT_FALSE(Form().mnuRedo->isEnabled());
+    EXPECT_EQ(CheckTable(T), "");
+
+    // ReStart returns to the position as it was saved, not to the first deal.
+    ClickStock(2);
+    Form().mnuReStart->trigger();
+    EXPECT_EQ(AsSeen(), left.Position);
+    EXPECT_EQ(Key("My Game", "BobSave"), "-1");
+
+    // New Game gives the position up: a loss, the flag cleared, the file gone, a fresh deal.
+    Form().mnuNew->trigger();
+    EXPECT_EQ(Key("My Game", "BobLosses"), "1");
+    EXPECT_EQ(Key("My Game", "BobSave"), "0");
+    EXPECT_TRUE(SaveFiles().empty());
+    EXPECT_TRUE(FreshDeal());
+}
+
+TEST_F(Records, AFileDeletedByHandDealsAnewAndLeavesTheFlag)
+{
+    PlayAndLeave(1, 2);
+    ASSERT_EQ(Key("Forty Thieves", "AnnSave"), "-1");
+    fs::remove(File(1, 1));
+    Open(1);
+    // A fresh deal: nothing turned from the stock yet.
+    EXPECT_TRUE(FreshDeal());
+    EXPECT_EQ(Key("Forty Thieves", "AnnSave"), "-1");
+    EXPECT_TRUE(F.Boxes.Asked.empty());
+}
+
+TEST_F(Records, TheUnsavedWizardGameIsNeverSavedAndCountsInTheSharedSection)
+{
+    T.Rules = GameRules{10, 4, 0, 0, 0};
+    PlayAndLeave(0, 2);
+    EXPECT_TRUE(SaveFiles().empty());
+    EXPECT_EQ(Key("Kestrel Solitaire", "AnnSave"), "absent");
+    EXPECT_EQ(Key("Kestrel Solitaire", "AnnLosses"), "1");
+
+    // Another unsaved Wizard game, other rules, the same counters.
+    T.Rules = GameRules{12, 3, 1, 2, 0};
+    Open(0);
+    Form().mnuNew->trigger();
+    EXPECT_EQ(Key("Kestrel Solitaire", "AnnLosses"), "2");
+    Exit();
+    EXPECT_EQ(Key("Kestrel Solitaire", "AnnLosses"), "3");
+    EXPECT_TRUE(SaveFiles().empty());
+}
+
+TEST_F(Records, GameSavingTurnedOffMidGameRemovesThePlayersPositionsAndTheGameGoesOn)
+{
+    SetPlayers({{"Ann"}, {"Bob"}});
+    PlayAndLeave(1, 1);
+    PlayAndLeave(3, 1);
+    Current(2);
+    PlayAndLeave(1, 2);
+    Current(1);
+    ASSERT_EQ(SaveFiles(), (std::vector<std::string>{"P1G1.kst", "P1G3.kst", "P2G1.kst"}));
+
+    Open(1);
+    F.Boxes.AnswerNext(BoxAnswer::Yes);
+    Form().mnuSave->trigger();
+    EXPECT_FALSE(Form().mnuSave->isChecked());
+    EXPECT_EQ(SaveFiles(), std::vector<std::string>{"P2G1.kst"});
+    EXPECT_EQ(Key("Forty Thieves", "AnnSave"), "0");
+    EXPECT_EQ(Key("Rank and File", "AnnSave"), "0");
+    EXPECT_EQ(Key("Forty Thieves", "BobSave"), "-1");
+
+    // The game being played still files under its own section: leaving it now counts a loss there.
+    EXPECT_EQ(F.Prog.Session.GameSection, "Forty Thieves");
+    ClickStock();
+    Exit();
+    EXPECT_EQ(SaveFiles(), std::vector<std::string>{"P2G1.kst"});
+    EXPECT_EQ(Key("Forty Thieves", "AnnLosses"), "1");
+}
+
+TEST_F(Records, AFailedSaveIsReportedAndTheOldPositionStays)
+{
+    const Left first = PlayAndLeave(1, 1);
+    const std::string old = FileText(1, 1);
+    Open(1);
+    ClickStock(2);
+    fs::create_directory(File(1, 1) + ".tmp");  // the temporary file cannot be made
+    F.Boxes.AnswerNext(BoxAnswer::Ok);
+    Exit();
+    ASSERT_EQ(F.Boxes.Asked.size(), 1u);
+    const BoxRequest& box = F.Boxes.Asked[0];
+    EXPECT_TRUE(box.Text.startsWith("Your game could not be saved: ")) << box.Text.toStdString();
+    EXPECT_EQ(box.Title, "Game Saving");
+    EXPECT_EQ(box.Icon, BoxIcon::Stop);
+    EXPECT_EQ(box.Buttons, BoxButtons::Ok);
+    EXPECT_EQ(FileText(1, 1), old);
+    EXPECT_EQ(Key("Forty Thieves", "AnnSave"), "-1");
+
+    fs::remove(File(1, 1) + ".tmp");
+    Open(1);
+    EXPECT_EQ(AsSeen(), first.Position);
+}
+
+TEST_F(Records, DeletingAPlayerKeepsEveryOtherPlayersPositionsReachable)
+{
+    SetPlayers({{"Ann"}, {"Bob"}, {"Cy"}});
+    Current(1);
+    const Left ann = PlayAndLeave(1, 1);
+    Current(2);
+    PlayAndLeave(1, 2);
+    PlayAndLeave(2, 1);
+    Current(3);
+    const Left cy = PlayAndLeave(1, 3);
+    const Left cyMaria = PlayAndLeave(5, 2);
+    const std::string annText = FileText(1, 1), cyText = FileText(3, 1);
+
+    Current(2);
+    F.Boxes.AnswerNext(BoxAnswer::Yes);
+    ASSERT_TRUE(DeletePlayer(F.Prog, nullptr));
+    ASSERT_EQ(F.Prog.Roster.PlayerNames[2], "Cy");
+    EXPECT_EQ(SaveFiles(), (std::vector<std::string>{"P1G1.kst", "P2G1.kst", "P2G5.kst"}));
+    EXPECT_EQ(FileText(1, 1), annText);
+    EXPECT_EQ(FileText(2, 1), cyText);
+
+    Current(2);
+    Open(1);
+    EXPECT_EQ(AsSeen(), cy.Position);
+    EXPECT_EQ(T.UndoList, cy.History);
+    Exit();
+    Open(5);
+    EXPECT_EQ(AsSeen(), cyMaria.Position);
+    Exit();
+    Current(1);
+    Open(1);
+    EXPECT_EQ(AsSeen(), ann.Position);
+}
+
+TEST_F(Records, DeletingAUserGameKeepsTheLaterGamesPositionsWithTheirGames)
+{
+    SetPlayers({{"Ann"}, {"Bob"}});
+    AddUserGame("Alpha");
+    AddUserGame("Beta");
+    AddUserGame("Gamma");
+    ASSERT_EQ(F.Prog.Games.NumGames, 14);
+    Current(1);
+    const Left annBeta = PlayAndLeave(13, 1);
+    const Left annGamma = PlayAndLeave(14, 2);
+    Current(2);
+    PlayAndLeave(12, 3);
+    const Left bobGamma = PlayAndLeave(14, 4);
+    const std::string annBetaText = FileText(1, 13);
+
+    F.Boxes.AnswerNext(BoxAnswer::Yes);
+    ASSERT_TRUE(DeleteUserGame(F.Prog, 0, nullptr));  // Alpha, game 12
+    ASSERT_EQ(F.Prog.Games.GameNames[12], "Beta");
+    EXPECT_EQ(SaveFiles(), (std::vector<std::string>{"P1G12.kst", "P1G13.kst", "P2G13.kst"}));
+    EXPECT_EQ(FileText(1, 12), annBetaText);
+
+    Current(1);
+    Open(12);
+    EXPECT_EQ(AsSeen(), annBeta.Position);
+    Exit();
+    Open(13);
+    EXPECT_EQ(AsSeen(), annGamma.Position);
+    Exit();
+    Current(2);
+    Open(13);
+    EXPECT_EQ(AsSeen(), bobGamma.Position);
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Statistics
+
+TEST_F(Records, AWinLeftThroughCancelCountsOneWinAndDiscardsThePosition)
+{
+    PlayAndLeave(1, 1);
+    Open(1);
+    Win(BoxAnswer::Cancel);
+    EXPECT_EQ(F.Prog.Form, nullptr);
+    EXPECT_EQ(Key("Forty Thieves", "AnnWins"), "1");
+    EXPECT_EQ(Key("Forty Thieves", "AnnLosses"), "absent");
+    EXPECT_EQ(Key("Forty Thieves", "AnnSave"), "0");
+    EXPECT_TRUE(SaveFiles().empty());
+}
+
+TEST_F(Records, AWinPlayedAgainCountsOneWinAndNoLoss)
+{
+    SetPlayers({{"Ann", false, true}});
+    Open(1);
+    Win(BoxAnswer::Retry);
+    ASSERT_NE(F.Prog.Form, nullptr);
+    EXPECT_EQ(Key("Forty Thieves", "AnnWins"), "1");
+    EXPECT_EQ(Key("Forty Thieves", "AnnLosses"), "absent");
+    // The deal after Retry is a game like any other: leaving it unfinished loses it.
+    Exit();
+    EXPECT_EQ(Key("Forty Thieves", "AnnLosses"), "1");
+}
+
+TEST_F(Records, LeavingAnUnfinishedGameLosesItOnlyWithoutGameSaving)
+{
+    SetPlayers({{"Ann", false, true}, {"Bob", true, true}});
+    PlayAndLeave(1, 1);
+    PlayAndLeave(1, 0);
+    EXPECT_EQ(Key("Forty Thieves", "AnnLosses"), "2");
+    Current(2);
+    PlayAndLeave(1, 1);
+    EXPECT_EQ(Key("Forty Thieves", "BobLosses"), "absent");
+    EXPECT_EQ(Key("Forty Thieves", "BobSave"), "-1");
+}
+
+TEST_F(Records, NewGameCountsALossEvenRightAfterTheDeal)
+{
+    Open(1);
+    Form().mnuNew->trigger();
+    EXPECT_EQ(Key("Forty Thieves", "AnnLosses"), "1");
+    Form().mnuNew->trigger();
+    EXPECT_EQ(Key("Forty Thieves", "AnnLosses"), "2");
+    EXPECT_EQ(Key("Forty Thieves", "AnnWins"), "absent");
+    // ReStart, Undo and ReDo count nothing.
+    ClickStock();
+    Form().mnuUndo->trigger();
+    Form().mnuRedo->trigger();
+    Form().mnuReStart->trigger();
+    EXPECT_EQ(Key("Forty Thieves", "AnnLosses"), "2");
+}
+
+TEST_F(Records, ClearSetsBothCountersOfThisPlayerAndGameToZero)
+{
+    SetPlayers({{"Ann"}, {"Bob"}});
+    WriteIni(F.Prog.Files, "Forty Thieves", "AnnWins", "3");
+    WriteIni(F.Prog.Files, "Forty Thieves", "AnnLosses", "4");
+    WriteIni(F.Prog.Files, "Forty Thieves", "BobWins", "5");
+    WriteIni(F.Prog.Files, "Maria", "AnnWins", "6");
+    Open(1);
+    QString before, after;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = dynamic_cast<StatistiDialog*>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        before = dialog->lblStats->text();
+        dialog->cmdClear->click();
+        after = dialog->lblStats->text();
+        dialog->cmdOk->click();
+    });
+    Form().mnuStatistics->trigger();
+    EXPECT_TRUE(before.startsWith("Games   -- 7")) << before.toStdString();
+    EXPECT_TRUE(after.startsWith("Games   -- 0")) << after.toStdString();
+    EXPECT_EQ(Key("Forty Thieves", "AnnWins"), "0");
+    EXPECT_EQ(Key("Forty Thieves", "AnnLosses"), "0");
+    EXPECT_EQ(Key("Forty Thieves", "BobWins"), "5");
+    EXPECT_EQ(Key("Maria", "AnnWins"), "6");
+}
+
+TEST_F(Records, APlayerWithoutStatisticsWinsAndLosesWithoutAKeyWritten)
+{
+    SetPlayers({{"Ann", false, false}});
+    Open(1);
+    EXPECT_FALSE(Form().mnuStatistics->isVisible());
+    Win(BoxAnswer::Retry);
+    Form().mnuNew->trigger();
+    Exit();
+    Open(1);
+    Win(BoxAnswer::Cancel);
+    const std::string ini = F.IniText();
+    EXPECT_EQ(ini.find("Wins"), std::string::npos) << ini;
+    EXPECT_EQ(ini.find("Losses"), std::string::npos) << ini;
+}
+
+TEST_F(Records, HandEditedCountersNeitherWrapNorGoBelowOne)
+{
+    struct Case {
+        const char* Stored;
+        const char* After;
+    };
+    const Case cases[] = {
+        {"41", "42"},
+        {"2147483647", "2147483647"},
+        {"99999999999", "2147483647"},
+        {"-7", "1"},
+        {"-2147483648", "1"},
+        {"many", "1"},
+    };
+    F.Prog.Session.GameSection = "Maria";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Stored);
+        WriteIni(F.Prog.Files, "Maria", "AnnWins", c.Stored);
+        WriteIni(F.Prog.Files, "Maria", "AnnLosses", c.Stored);
+        CountWin(F.Prog);
+        CountLoss(F.Prog);
+        EXPECT_EQ(Key("Maria", "AnnWins"), c.After);
+        EXPECT_EQ(Key("Maria", "AnnLosses"), c.After);
+    }
+    WriteIni(F.Prog.Files, "Maria", "AnnWins", "99999999999");
+    EXPECT_EQ(ReadWins(F.Prog), std::numeric_limits<int32_t>::max());
+}
+
+}  // namespace

@@ -4,11 +4,13 @@
 
 struct Program;
 
-// Restores the current player's saved position of the current game when Game Saving is on and one exists.
+// Restores the current player's saved position of the current game when Game Saving is on and one exists
+// that fits the game; anything else leaves the table to be dealt anew (the flag and the file stay).
 bool ResumeSavedPosition(Program& prog);
 // Discards the current player's saved position of the current game.
 void DiscardSavedPosition(Program& prog);
 // What closing the table does with the position: keep it (ExitAction 0), discard it (-1) or nothing (1).
+// A position that cannot be written is reported in a box; the one saved before stays, and so does its flag.
 void SaveOrDiscardOnExit(Program& prog);
 // Discards every saved position of a player.
 void DiscardAllSavedPositions(Program& prog, int player);
@@ -23,6 +25,7 @@ int ReadWins(const Program& prog);
 int ReadLosses(const Program& prog);
 void WriteWins(Program& prog, int n);
 void WriteLosses(Program& prog, int n);
-// One more win or loss, when the current player keeps statistics.
+// One more win or loss, when the current player keeps statistics. A hand-edited negative count starts again
+// from none, and the largest count stays where it is.
 void CountWin(Program& prog);
 void CountLoss(Program& prog);

@@ -137,6 +137,8 @@ std::unique_ptr<GameMenu> OpenStartWindow(Program& prog, std::function<void()> o
     prog.Game.Rules = GameRules{};
     SyncPlayerControls(prog, w);
     RefreshUserGameList(prog, w);
+    // The input box of a first start may have taken the focus; the keyboard belongs to this window now.
+    w.activateWindow();
     return window;
 }
 

@@ -228,6 +228,8 @@ TEST_F(PlayerList, DeletingPlayerTwoOfThreeMovesThreeDownAndRewritesTheList)
     PutIni("[Global]\nPlayers=3\nPlayer1=Anna\nPlayer2=Bert\nPlayer3=Cleo\nCurrent=2\n"
            "AnnaSaving=0\nAnnaStats=-1\nBertSaving=-1\nBertStats=-1\nCleoSaving=-1\nCleoStats=0\n"
            "[Forty Thieves]\nAnnaWins=1\nBertWins=2\nBertAutoPlay=0\nCleoWins=5\n");
+    // Each player's saved position of game 1, told apart by its contents.
+    for (const char* who : {"1", "2", "3"}) WriteFile("P" + std::string(who) + "G1.kst", who);
     Start();
     EXPECT_EQ(W->boxPlayers->currentText(), "Bert");
     F.Boxes.AnswerNext(BoxAnswer::Yes);
@@ -241,6 +243,10 @@ TEST_F(PlayerList, DeletingPlayerTwoOfThreeMovesThreeDownAndRewritesTheList)
         {"Forty Thieves", {{"AnnaWins", "1"}, {"CleoWins", "5"}}},
     };
     EXPECT_EQ(Ini(), expected);
+    // Bert's position is gone and Cleo's moved with her to number 2.
+    EXPECT_EQ(ReadFile("P1G1.kst"), "1");
+    EXPECT_EQ(ReadFile("P2G1.kst"), "3");
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(F.Path("P3G1.kst"))));
     const Players& r = F.Prog.Roster;
     EXPECT_EQ(r.NumPlayers, 2);
     EXPECT_EQ(r.CurrentPlayer, 1);
@@ -304,11 +310,7 @@ TEST_F(PlayerList, PlayersNamedPlayerAndNumLeaveTheListKeysAlone)
 TEST_F(PlayerList, GameSavingOffAnsweredNoKeepsTheCheckMarkAndTheSavedGames)
 {
     PutIni("[Global]\nPlayers=1\nPlayer1=Anna\nCurrent=1\n[Forty Thieves]\nAnnaSave=-1\n");
-    {
-        QFile saved(QString::fromStdString(F.Path("P1G1.kst")));
-        ASSERT_TRUE(saved.open(QIODevice::WriteOnly));
-        saved.write("kept\n");
-    }
+    WriteFile("P1G1.kst", "kept");
     Start();
     ASSERT_TRUE(W->mnuSaving->isChecked());
     const std::string before = F.IniText();
@@ -331,6 +333,7 @@ TEST_F(PlayerList, GameSavingOffAnsweredNoKeepsTheCheckMarkAndTheSavedGames)
     W->mnuSaving->trigger();
     EXPECT_FALSE(W->mnuSaving->isChecked());
     EXPECT_EQ(F.Prog.Roster.PlayerSaving[1], 0);
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(F.Path("P1G1.kst"))));
     // Turning it on again asks nothing.
     W->mnuSaving->trigger();
     EXPECT_TRUE(W->mnuSaving->isChecked());

@@ -62,6 +62,18 @@ struct StartFixture : ::testing::Test {
     }
     IniMap Ini() const { return ParseIni(F.IniText()); }
 
+    void WriteFile(const std::string& name, const std::string& text)
+    {
+        QFile f(QString::fromStdString(F.Path(name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(text.data(), static_cast<qint64>(text.size()));
+    }
+    std::string ReadFile(const std::string& name) const
+    {
+        QFile f(QString::fromStdString(F.Path(name)));
+        return f.open(QIODevice::ReadOnly) ? f.readAll().toStdString() : std::string("(missing)");
+    }
+
     void Start() { W = OpenStartWindow(F.Prog, [this] { ++Closed; }); }
 
     // Closes the open table as its Exit command does and lets its window go.

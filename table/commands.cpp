@@ -3,6 +3,7 @@
 #include <QAction>
 
 #include "engine/history.h"
+#include "engine/moves.h"
 #include "table/controller.h"
 #include "table/options.h"
 #include "table/program.h"
@@ -13,8 +14,29 @@
 #include "ui/gameprop.h"
 #include "ui/statisti.h"
 
+namespace {
+
+// A command from the keyboard can arrive while a card is held or gliding: the table is brought to rest
+// first, so no command ever works on a half-finished move.
+void Settle(Program& prog)
+{
+    FinishGlides(prog.Game.Lib);
+    if (prog.Game.Drag.DragMode != 0) {
+        const DragState& d = prog.Game.Drag;
+        if (d.DragMode == 1)
+            ReturnBlockDrag(prog.Game.Lib, d.DragBlock.data(), d.DragBlockSize, d.DragHomeX, d.DragHomeY);
+        else
+            ReturnDrag(prog.Game.Lib, d.DragCard, d.DragHomeX, d.DragHomeY);
+        CancelDrag(prog.Game);
+        FinishGlides(prog.Game.Lib);
+    }
+}
+
+}  // namespace
+
 void NewGameCommand(Program& prog)
 {
+    Settle(prog);
     CountLoss(prog);
     DiscardSavedPosition(prog);
     NewGameOnTable(prog);
@@ -23,20 +45,21 @@ void NewGameCommand(Program& prog)
 
 void RestartCommand(Program& prog)
 {
+    Settle(prog);
     RestartOnTable(prog);
     AnswerWin(prog);
 }
 
 void UndoCommand(Program& prog)
 {
-    FinishGlides(prog.Game.Lib);
+    Settle(prog);
     if (CanUndo(prog.Game)) UndoStep(prog.Game);
     SyncTableMenus(prog);
 }
 
 void RedoCommand(Program& prog)
 {
-    FinishGlides(prog.Game.Lib);
+    Settle(prog);
     if (CanRedo(prog.Game)) RedoStep(prog.Game);
     SyncTableMenus(prog);
 }
@@ -67,11 +90,16 @@ void ConnectTableCommands(Program& prog, GameForm& form)
         const Table& t = p->Game;
         ShowGameProperties(f, QString::fromStdString(p->Games.GameNames[t.CurrentGame]), t.Rules);
     });
-    on(form.mnuExit, [p] { CloseTable(*p, 0); });
+    on(form.mnuExit, [p] {
+        Settle(*p);
+        CloseTable(*p, 0);
+    });
     on(form.mnuUndo, [p] { UndoCommand(*p); });
     on(form.mnuRedo, [p] { RedoCommand(*p); });
     for (int i = 0; i < 6; ++i) on(form.mnuBacks[i], [p, i] { CardBackCommand(*p, i); });
     on(form.mnuSave, [p, f] {
+        // The click has already moved the check mark; it shows the option as it is until the answer.
+        f->mnuSave->setChecked(CurrentSaving(p->Roster));
         ToggleGameSaving(*p, f);
         SyncTableMenus(*p);
     });

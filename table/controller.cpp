@@ -1,7 +1,7 @@
 #include "table/controller.h"
 
 #include <QApplication>
-#include <QDateTime>
+#include <chrono>
 
 #include "engine/autoplay.h"
 #include "engine/deal.h"
@@ -85,7 +85,9 @@ void OpenGameTable(Program& prog)
     LoadWindowSettings(prog, *form);
     s.PaintHold = true;
     t.GameOver = false;
-    t.Rng.Seed(static_cast<uint64_t>(QDateTime::currentMSecsSinceEpoch()));
+    // The clock to the nanosecond: the start window's random choice, seeded from the same clock in the same
+    // millisecond, must not hand its number on to the shuffle.
+    t.Rng.Seed(static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()) * 0x9E3779B97F4A7C15ull);
     const std::string& name = prog.Games.GameNames[t.CurrentGame];
     form->setWindowTitle(QString::fromStdString(name));
     form->Table->SetTableColor(ColorOf(prog.Games.BackColors[t.CurrentGame]));

@@ -98,6 +98,7 @@ TEST_F(GameTable, LegalDragLandsAndIllegalDragReturnsHome)
 TEST_F(GameTable, StockClickTurnsOneCardAndTheReleaseDoesNothingMore)
 {
     F.Open(1);
+    T.AutoPlay = false;  // an Ace turned up would go on to a foundation
     const int stock = T.StockPile, waste = T.WastePile;
     const int before = T.Piles[stock].CardCount;
     const int top = TopCard(T, stock);
@@ -166,6 +167,31 @@ TEST_F(GameTable, JosephineMovesASameSuitGroupWithTheMouse)
     ASSERT_EQ(T.UndoList.size(), 3u);
     EXPECT_EQ(T.UndoList.back().Kind, 1);
     EXPECT_EQ(CheckTable(T), "");
+}
+
+TEST_F(GameTable, AKeyboardCommandInTheMiddleOfADragEndsTheDragFirst)
+{
+    for (const char* command : {"new", "undo", "restart"}) {
+        ProgramFixture f;
+        f.Open(1);
+        Table& t = f.Prog.Game;
+        t.AutoPlay = false;
+        QWidget* view = f.Prog.Form->Table;
+        auto centre = [&](int card) { return QPoint(GetCardX(t.Lib, card) + 35, GetCardY(t.Lib, card) + 60); };
+        QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, centre(TopCard(t, t.StockPile)));
+        const int held = TopCard(t, t.WastePile);
+        QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, centre(held));
+        QTest::mouseMove(view, centre(held) + QPoint(300, 200));
+        ASSERT_EQ(t.Drag.DragMode, 2) << command;
+        if (std::string(command) == "new") f.Prog.Form->mnuNew->trigger();
+        if (std::string(command) == "undo") f.Prog.Form->mnuUndo->trigger();
+        if (std::string(command) == "restart") f.Prog.Form->mnuReStart->trigger();
+        EXPECT_EQ(t.Drag.DragMode, 0) << command;
+        const auto history = t.UndoList;
+        QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, QPoint(t.Piles[8].Left + 30, t.Piles[8].Top + 40));
+        EXPECT_EQ(t.UndoList, history) << command;
+        EXPECT_EQ(CheckTable(t), "") << command;
+    }
 }
 
 TEST_F(GameTable, PaintsNothingInTheFirstSecondAndEverythingAfterTheTick)

@@ -154,6 +154,7 @@ void StartGame(Program& prog, int game, QWidget* parent)
         t.CurrentGame = before;
         return;
     }
+    CloseWizard();
     OpenGameTable(prog);
 }
 

@@ -115,6 +115,11 @@ void ShowRules(const GameRules& rules, WizardDialog& w)
 
 }  // namespace
 
+void CloseWizard()
+{
+    if (WizardDialog* open = OpenWizardDialog()) open->close();
+}
+
 void OpenWizard(Program& prog, QWidget* parent, std::function<void()> startGame)
 {
     if (WizardDialog* open = OpenWizardDialog()) {

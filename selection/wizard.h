@@ -9,3 +9,7 @@ class QWidget;
 
 // Opens the Wizard without blocking the caller; `startGame` starts the game of CurrentGame.
 void OpenWizard(Program& prog, QWidget* parent, std::function<void()> startGame);
+
+// Closes an open Wizard as Cancel does. A table that opens while the Wizard is open would otherwise be
+// played under rules the Wizard goes on changing.
+void CloseWizard();

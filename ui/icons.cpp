@@ -77,7 +77,7 @@ QPainterPath DiamondPath()
     return path;
 }
 
-QPainterPath ClubPath()
+QPainterPath MakeClubPath()
 {
     // Three leaves and a stem; united so the overlaps leave no seam and no winding holes.
     QPainterPath leaves;
@@ -96,6 +96,13 @@ QPainterPath ClubPath()
     const QTransform up = QTransform::fromScale(200, 200);
     const QPainterPath united = up.map(leaves).united(up.map(stem));
     return QTransform::fromScale(1.0 / 200, 1.0 / 200).map(united);
+}
+
+// Uniting paths is slow, and the start window draws many clubs: made once.
+const QPainterPath& ClubPath()
+{
+    static const QPainterPath club = MakeClubPath();
+    return club;
 }
 
 QPainterPath SuitPath(Suit suit)

@@ -297,6 +297,19 @@ TEST_F(StartWindow, WizardGameSavedUnderANameJoinsTheListAndOpensItsTable)
     EXPECT_EQ(ListedGames(), (QStringList{"Zebra", "Apple", "Mango", "Kiwi"}));
 }
 
+TEST_F(StartWindow, AWizardLeftOpenClosesWhenAGameStartsSoItCannotChangeTheTablesRules)
+{
+    PutIni(OnePlayer);
+    Start();
+    QTest::mouseClick(W->GameWizard, Qt::LeftButton);
+    ASSERT_NE(OpenWizardDialog(), nullptr);
+    QTest::mouseClick(W->cmdGame[0], Qt::LeftButton);
+    ASSERT_NE(F.Prog.Form, nullptr);
+    EXPECT_EQ(OpenWizardDialog(), nullptr);
+    EXPECT_EQ(F.Prog.Game.Rules.NumTableaus, 10);
+    EXPECT_EQ(F.Prog.Game.CurrentGame, 1);
+}
+
 TEST_F(StartWindow, CheckMarksFollowAnOptionChangedOnTheTable)
 {
     PutIni(OnePlayer);

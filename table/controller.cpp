@@ -128,6 +128,9 @@ void OpenGameTable(Program& prog)
     if (w.Sized && !form->isMaximized()) form->resize(w.Width, w.Height);
     if (!form->isMaximized()) form->move(std::max(0, w.Left), std::max(0, w.Top));
     form->show();
+    // The keyboard belongs to the table now (its shortcuts), also where no window manager hands it over.
+    form->raise();
+    form->activateWindow();
     ZoomOpen(form, ColorOf(prog.Games.BackColors[t.CurrentGame]));
     t.ClientWidth = form->Table->width();
     t.ClientHeight = form->Table->height();

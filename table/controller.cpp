@@ -87,7 +87,9 @@ void OpenGameTable(Program& prog)
     t.GameOver = false;
     // The clock to the nanosecond: the start window's random choice, seeded from the same clock in the same
     // millisecond, must not hand its number on to the shuffle.
-    t.Rng.Seed(static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()) * 0x9E3779B97F4A7C15ull);
+    t.Rng.Seed(s.FixedSeed ? s.FixedSeed
+                           : static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()) *
+                                 0x9E3779B97F4A7C15ull);
     const std::string& name = prog.Games.GameNames[t.CurrentGame];
     form->setWindowTitle(QString::fromStdString(name));
     form->Table->SetTableColor(ColorOf(prog.Games.BackColors[t.CurrentGame]));

@@ -3,6 +3,7 @@
 // controller holds: where the files are, the players, the games, the one table, the table window's own
 // state and the dialog module.
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -31,6 +32,7 @@ struct TableSession {
     std::string GameSection;
     double GlideMs = 110;       // how long a card glides; 0 in tests
     double GlideStaggerMs = 14; // between the starts of glides that follow each other
+    uint64_t FixedSeed = 0;     // when not 0, every table deals from this seed instead of the clock (tests)
 };
 
 struct Program {

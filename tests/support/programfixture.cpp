@@ -30,6 +30,8 @@ ProgramFixture::ProgramFixture()
     Prog.Quit = [this](int code) { QuitCode = code; };
     Prog.Session.GlideMs = 0;
     Prog.Session.GlideStaggerMs = 0;
+    // Deals a test can repeat: the same cards on every run.
+    Prog.Session.FixedSeed = 20261220;
     LoadGameNames(Prog.Games);
     LoadDefaultColors(Prog.Games);
 }

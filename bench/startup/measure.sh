@@ -4,14 +4,14 @@
 # median wall time of each and their ratio, and the median peak memory (resident set) of each and their
 # difference.
 #
-#   bench/startup/measure.sh [BUILD_DIR] [N]      (defaults: build-start beside this script's repo, 30)
+#   bench/startup/measure.sh [BUILD_DIR] [N]      (defaults: the build folder of ./play and ./run-tests, 30)
 #
 # The program starts in a folder whose settings file already holds a player, so no input box waits for a
 # name. Needs /usr/bin/time (Debian package "time").
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 repo=$(cd "$here/../.." && pwd)
-build=${1:-$repo/build-start}
+build=${1:-$repo/build}
 runs=${2:-30}
 kestrel=$build/kestrel
 bare=$build/bare_window

@@ -136,4 +136,5 @@ void OpenWizard(Program& prog, QWidget* parent, std::function<void()> startGame)
     ShowRules(prog.Game.Rules, *w);
     CenterWindow(w);
     w->show();
+    w->activateWindow();
 }

@@ -115,6 +115,7 @@ void ShowAbout(QWidget* parent, int cardOffset)
     // The effect grows in the box's own light grey, the colour it has before the gradient is painted.
     ZoomOpen(OpenBox, QColor(0xC0, 0xC0, 0xC0));
     OpenBox->show();
+    OpenBox->activateWindow();
 }
 
 QWidget* AboutBox()

@@ -134,11 +134,8 @@ void OpenGameTable(Program& prog)
     form->raise();
     form->activateWindow();
     ZoomOpen(form, ColorOf(prog.Games.BackColors[t.CurrentGame]));
-    t.ClientWidth = form->Table->width();
-    t.ClientHeight = form->Table->height();
-    NewGame(t);
+    NewGameOnTable(prog);
     if (prog.SelectionWindow) prog.SelectionWindow->hide();
-    SyncTableMenus(prog);
     AnswerWin(prog);
 }
 
@@ -189,27 +186,25 @@ void FinishDrop(Program& prog, int x, int y)
     AnswerWin(prog);
 }
 
-void NewGameOnTable(Program& prog)
+namespace {
+
+// The pile rectangles are laid out anew at every deal, for the window's size at that moment.
+void DealOnTable(Program& prog, void (*deal)(Table&))
 {
     Table& t = prog.Game;
     if (prog.Form) {
         t.ClientWidth = prog.Form->Table->width();
         t.ClientHeight = prog.Form->Table->height();
     }
-    NewGame(t);
+    deal(t);
     SyncTableMenus(prog);
 }
 
-void RestartOnTable(Program& prog)
-{
-    Table& t = prog.Game;
-    if (prog.Form) {
-        t.ClientWidth = prog.Form->Table->width();
-        t.ClientHeight = prog.Form->Table->height();
-    }
-    RestartGame(t);
-    SyncTableMenus(prog);
-}
+}  // namespace
+
+void NewGameOnTable(Program& prog) { DealOnTable(prog, NewGame); }
+
+void RestartOnTable(Program& prog) { DealOnTable(prog, RestartGame); }
 
 void AnswerWin(Program& prog)
 {

@@ -4,6 +4,7 @@
 
 #include "table/program.h"
 #include "ui/gameform.h"
+#include "ui/twips.h"
 
 namespace {
 

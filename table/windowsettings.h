@@ -12,6 +12,3 @@ void LoadWindowSettings(Program& prog, GameForm& form);
 void LoadGameSettings(Program& prog, GameForm& form);
 // Written when the table closes: colour and AutoPlay into the game's section, then card back and placement.
 void StoreTableSettings(Program& prog, GameForm& form);
-
-// Twips per pixel of the settings' window placement.
-constexpr int TwipsPerPixel = 15;

@@ -1,6 +1,7 @@
 #include "ui/backgrnd.h"
 
 #include "ui/gradient.h"
+#include "ui/controls.h"
 #include "ui/twips.h"
 
 #include <QFontMetrics>
@@ -16,13 +17,6 @@ namespace {
 
 const QColor LightGrey(0xC0, 0xC0, 0xC0);
 
-QPushButton* Button(QWidget* parent, const char* name, const char* caption, QRect place)
-{
-    auto* B = new QPushButton(QString::fromUtf8(caption), parent);
-    B->setObjectName(QLatin1String(name));
-    B->setGeometry(place);
-    return B;
-}
 
 }  // namespace
 
@@ -71,9 +65,9 @@ BackgrndDialog::BackgrndDialog(QWidget* parent)
     lblColor->setLineWidth(1);
     lblColor->setAutoFillBackground(true);
 
-    cmdChange = Button(this, "cmdChange", "&Change Color", TwipsRect(4200, 2040, 1695, 375));
-    cmdOK = Button(this, "cmdOK", "&Ok", TwipsRect(3120, 3360, 1215, 375));
-    cmdCancel = Button(this, "cmdCancel", "&Cancel", TwipsRect(5640, 3360, 1215, 375));
+    cmdChange = PlaceButton(this, "cmdChange", "&Change Color", TwipsRect(4200, 2040, 1695, 375));
+    cmdOK = PlaceButton(this, "cmdOK", "&Ok", TwipsRect(3120, 3360, 1215, 375));
+    cmdCancel = PlaceButton(this, "cmdCancel", "&Cancel", TwipsRect(5640, 3360, 1215, 375));
     // Escape rejects the dialog, which is what Cancel does.
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
 }

@@ -1,5 +1,6 @@
 #include "ui/wizard.h"
 
+#include "ui/controls.h"
 #include "ui/twips.h"
 
 #include <QAbstractButton>
@@ -77,13 +78,6 @@ void FitDialogFont(QWidget* window)
     }
 }
 
-QPushButton* Button(QWidget* parent, const char* name, const char* caption, QRect place)
-{
-    auto* B = new QPushButton(QString::fromUtf8(caption), parent);
-    B->setObjectName(QLatin1String(name));
-    B->setGeometry(place);
-    return B;
-}
 
 }  // namespace
 
@@ -150,9 +144,9 @@ WizardDialog::WizardDialog(QWidget* parent)
     txtName->setPalette(White);
     lblSave->setBuddy(txtName);
 
-    cmdHelp = Button(this, "cmdHelp", "&Help", TwipsRect(4920, 4680, 1215, 375));
-    cmdCancel = Button(this, "cmdCancel", "&Cancel", TwipsRect(4920, 5160, 1215, 375));
-    cmdOk = Button(this, "cmdOk", "&Ok", TwipsRect(4920, 5640, 1215, 375));
+    cmdHelp = PlaceButton(this, "cmdHelp", "&Help", TwipsRect(4920, 4680, 1215, 375));
+    cmdCancel = PlaceButton(this, "cmdCancel", "&Cancel", TwipsRect(4920, 5160, 1215, 375));
+    cmdOk = PlaceButton(this, "cmdOk", "&Ok", TwipsRect(4920, 5640, 1215, 375));
     // Enter means Cancel unless a button has the focus: a name typed and confirmed with Enter starts
     // nothing by surprise.
     cmdCancel->setDefault(true);

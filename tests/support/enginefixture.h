@@ -211,4 +211,20 @@ inline TableState Snapshot(const Table& t)
     return s;
 }
 
+// Everything on the foundations but the King of spades, which waits face down on the stock: one click on
+// the stock and AutoPlay finishes the game.
+inline void RigOneCardFromAWin(Table& t)
+{
+    for (int p = 1; p <= t.NumPiles; ++p)
+        while (t.Piles[p].CardCount) LiftCard(t, TopCard(t, p), false);
+    for (int f = 0; f < 8; ++f)
+        for (int rank = 1; rank <= 13; ++rank) {
+            const int card = (f / 4) * 52 + (f % 4) * 13 + rank;
+            SetCardStatus(t.Lib, card, card != 52);
+            PlaceCard(t, card, card == 52 ? t.StockPile : t.FirstFoundation + f, false);
+        }
+    t.UndoList.clear();
+    t.AutoPlay = true;
+}
+
 }  // namespace enginetest

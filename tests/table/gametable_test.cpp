@@ -8,6 +8,7 @@
 #include "engine/history.h"
 #include "engine/moves.h"
 #include "engine/piles.h"
+#include "tests/support/enginefixture.h"
 #include "tests/support/programfixture.h"
 #include "ui/gameform.h"
 
@@ -41,21 +42,7 @@ struct GameTable : ::testing::Test {
         return false;
     }
 
-    // Everything on the foundations but the King of spades, which waits face down on the stock: one click
-    // on the stock and AutoPlay finishes the game.
-    void RigOneCardFromAWin()
-    {
-        for (int p = 1; p <= T.NumPiles; ++p)
-            while (T.Piles[p].CardCount) LiftCard(T, TopCard(T, p), false);
-        for (int f = 0; f < 8; ++f)
-            for (int rank = 1; rank <= 13; ++rank) {
-                const int card = (f / 4) * 52 + (f % 4) * 13 + rank;
-                SetCardStatus(T.Lib, card, card != 52);
-                PlaceCard(T, card, card == 52 ? T.StockPile : T.FirstFoundation + f, false);
-            }
-        T.UndoList.clear();
-        T.AutoPlay = true;
-    }
+    void RigOneCardFromAWin() { enginetest::RigOneCardFromAWin(T); }
 
     // Deals seeded games until one offers a tableau move.
     void OpenWithMove(int game, int& from, int& to)

@@ -89,20 +89,7 @@ struct Records : ::testing::Test {
                               QPoint(GetCardX(T.Lib, top) + 35, GetCardY(T.Lib, top) + 60));
         }
     }
-    // Everything on the foundations but the King of spades, face down on the stock: one click wins.
-    void RigOneCardFromAWin()
-    {
-        for (int p = 1; p <= T.NumPiles; ++p)
-            while (T.Piles[p].CardCount) LiftCard(T, TopCard(T, p), false);
-        for (int f = 0; f < 8; ++f)
-            for (int rank = 1; rank <= 13; ++rank) {
-                const int card = (f / 4) * 52 + (f % 4) * 13 + rank;
-                SetCardStatus(T.Lib, card, card != 52);
-                PlaceCard(T, card, card == 52 ? T.StockPile : T.FirstFoundation + f, false);
-            }
-        T.UndoList.clear();
-        T.AutoPlay = true;
-    }
+    void RigOneCardFromAWin() { enginetest::RigOneCardFromAWin(T); }
     void Win(BoxAnswer answer)
     {
         RigOneCardFromAWin();

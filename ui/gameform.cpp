@@ -64,6 +64,19 @@ GameForm::GameForm(CardLib& lib, QWidget* parent) : QMainWindow(parent)
     mnuAbout = mnuHelp->addAction("About");
     mnuAbout->setShortcut(QKeySequence("Ctrl+A"));
 
+    // Every item answers to its own name, as the definition gives it.
+    const std::pair<QObject*, const char*> names[] = {
+        {mnuGame, "mnuGame"},         {mnuNew, "mnuNew"},           {mnuReStart, "mnuReStart"},
+        {mnuProperties, "mnuProperties"}, {mnuSep, "mnuSep"},       {mnuExit, "mnuExit"},
+        {mnuOptions, "mnuOptions"},   {mnuUndo, "mnuUndo"},         {mnuRedo, "mnuRedo"},
+        {mnuOpSep, "mnuOpSep"},       {mnuBack, "mnuBack"},         {mnuSave, "mnuSave"},
+        {mnuStatistics, "mnuStatistics"}, {mnuAuto, "mnuAuto"},     {mnuHelp, "mnuHelp"},
+        {mnuContents, "mnuContents"}, {mnuHow, "mnuHow"},           {mnuHSep, "mnuHSep"},
+        {mnuAbout, "mnuAbout"},       {&Timer1, "Timer1"},
+    };
+    for (const auto& [object, name] : names) object->setObjectName(name);
+    for (QAction* back : mnuBacks) back->setObjectName("mnuBacks");
+
     Timer1.setInterval(1000);
     connect(&Timer1, &QTimer::timeout, this, [this] { Timer1Tick(); });
     Timer1.start();

@@ -291,6 +291,28 @@ TEST_F(GameTable, ScreenCheckRefusesATenPileGameOnANarrowScreen)
     }
 }
 
+TEST_F(GameTable, MenuItemsAnswerToTheirNamesWithTheirCaptionsAndShortcuts)
+{
+    F.Open(1);
+    struct Item {
+        const char* Name;
+        const char* Caption;
+        const char* Shortcut;
+    };
+    for (const Item& i : {Item{"mnuNew", "&New Game", "Ctrl+N"}, Item{"mnuReStart", "&ReStart Game", ""},
+                          Item{"mnuProperties", "&Properties...", ""}, Item{"mnuExit", "E&xit", "Ctrl+X"},
+                          Item{"mnuUndo", "&Undo", "Ctrl+U"}, Item{"mnuRedo", "Re&Do", "Ctrl+R"},
+                          Item{"mnuSave", "Game Saving", ""}, Item{"mnuStatistics", "Statistics...", ""},
+                          Item{"mnuAuto", "AutoPlay", ""}, Item{"mnuContents", "Contents", ""},
+                          Item{"mnuHow", "How to Play", "F1"}, Item{"mnuAbout", "About", "Ctrl+A"}}) {
+        auto* a = Form().findChild<QAction*>(i.Name);
+        ASSERT_NE(a, nullptr) << i.Name;
+        EXPECT_EQ(a->text(), i.Caption) << i.Name;
+        EXPECT_EQ(a->shortcut().toString(), i.Shortcut) << i.Name;
+    }
+    EXPECT_EQ(Form().findChildren<QAction*>("mnuBacks").size(), 6);
+}
+
 TEST_F(GameTable, HelpOpensAtTheTopicOfEachCommand)
 {
     F.Open(4);

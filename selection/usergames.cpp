@@ -73,7 +73,11 @@ void LoadUserGameList(Program& prog)
     g.NumGames = NumNamedGames;
     const int n = IniInt(ReadIni(prog.Files, Global, "NumUserGames", "0"));
     for (int k = 1; k <= n; ++k) {
-        g.GameNames.push_back(TrimName(ReadIni(prog.Files, Global, UserGameKey(k), ProgramTitle)));
+        // A hand-edited name that cannot be a section of the file (empty, or holding "]" and the like) would
+        // make every later write for that game fail; it reads as the name of a missing entry.
+        std::string name = TrimName(ReadIni(prog.Files, Global, UserGameKey(k), ProgramTitle));
+        if (!NameProblem(name).empty()) name = ProgramTitle;
+        g.GameNames.push_back(name);
         g.BackColors.push_back(UserGameColor);
         ++g.NumGames;
     }

@@ -93,6 +93,18 @@ TEST_F(UserGames, HandWrittenListIsTrimmedAndMissingEntriesGetTheDefaultName)
     EXPECT_EQ(P.Game.Rules.BlockMoving, 0);
 }
 
+TEST_F(UserGames, AHandWrittenNameThatCannotBeASectionReadsAsAMissingOne)
+{
+    Write("Global", "NumUserGames", "2");
+    Write("Global", "UserGame1", "Foo]Bar");
+    Write("Global", "UserGame2", "");
+    Restart();
+    EXPECT_EQ(UserNames(), (std::vector<std::string>{"Kestrel Solitaire", "Kestrel Solitaire"}));
+    // The game's section can be written, so playing it cannot end the program with a settings error.
+    EXPECT_TRUE(WriteIni(P.Files, P.Games.GameNames[12], "AdaBackColor", "32768"));
+    EXPECT_EQ(F.IniFailures, 0);
+}
+
 TEST_F(UserGames, NoUserGamesLeavesTheElevenNamedGames)
 {
     Write("Global", "NumUserGames", "-4");

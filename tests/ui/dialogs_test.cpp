@@ -3,6 +3,7 @@
 // by the other tests answers from its script and records what was asked.
 
 #include "tests/support/scripteddialogs.h"
+#include "tests/support/nextmodal.h"
 #include "ui/dialogs.h"
 #include "ui/helpviewer.h"
 
@@ -20,29 +21,6 @@
 
 namespace {
 
-// Acts on the next modal window of type T as soon as it is up. Should it never come, whatever modal window
-// is up after a few seconds is closed so the test fails instead of hanging.
-template <class T>
-void OnNextModal(std::function<void(T*)> act)
-{
-    auto* Poll = new QTimer(qApp);
-    auto Started = std::make_shared<QElapsedTimer>();
-    Started->start();
-    QObject::connect(Poll, &QTimer::timeout, [Poll, Started, act] {
-        if (auto* Window = qobject_cast<T*>(QApplication::activeModalWidget())) {
-            Poll->stop();
-            Poll->deleteLater();
-            act(Window);
-        } else if (Started->elapsed() > 5000) {
-            Poll->stop();
-            Poll->deleteLater();
-            ADD_FAILURE() << "the expected modal window never opened";
-            if (auto* Other = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
-                Other->reject();
-        }
-    });
-    Poll->start(5);
-}
 
 struct SeenBox {
     QString Title, Text;

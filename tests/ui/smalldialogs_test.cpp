@@ -1,6 +1,7 @@
 // The three small dialogs over the gradient: the About box, the statistics dialog and the game properties
 // dialog — what they say, where their cards lie, and how they open and close.
 
+#include "tests/support/nextmodal.h"
 #include "ui/about.h"
 #include "ui/gameprop.h"
 #include "ui/gradient.h"
@@ -24,29 +25,6 @@
 
 namespace {
 
-// Acts on the next modal dialog of type T as soon as it is up; closes any other after a few seconds so
-// that a missing dialog fails the test instead of hanging it.
-template <class T>
-void OnNextModal(std::function<void(T*)> act)
-{
-    auto* Poll = new QTimer(qApp);
-    auto Started = std::make_shared<QElapsedTimer>();
-    Started->start();
-    QObject::connect(Poll, &QTimer::timeout, [Poll, Started, act] {
-        if (auto* Window = dynamic_cast<T*>(QApplication::activeModalWidget())) {
-            Poll->stop();
-            Poll->deleteLater();
-            act(Window);
-        } else if (Started->elapsed() > 5000) {
-            Poll->stop();
-            Poll->deleteLater();
-            ADD_FAILURE() << "the expected dialog never opened";
-            if (auto* Other = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
-                Other->reject();
-        }
-    });
-    Poll->start(5);
-}
 
 QColor TextColour(const QWidget* Widget)
 {

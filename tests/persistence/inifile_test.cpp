@@ -10,6 +10,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "tests/support/files.h"
+
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -24,32 +26,16 @@ namespace fs = std::filesystem;
 class IniFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "kestrel-ini-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        Dir = pattern;
+        Dir = testfiles::MakeTempDir("kestrel-ini");
+        ASSERT_FALSE(Dir.empty());
         Path = (fs::path(Dir) / "Kestri.ini").string();
     }
-    void TearDown() override {
-        chmod(Dir.c_str(), 0755);
-        fs::remove_all(Dir);
-    }
+    void TearDown() override { testfiles::RemoveTempDir(Dir); }
     void Put(const std::string& bytes) { Put(Path, bytes); }
-    static void Put(const std::string& path, const std::string& bytes) {
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out << bytes;
-    }
+    static void Put(const std::string& path, const std::string& bytes) { testfiles::WriteBytes(path, bytes); }
     std::string Get() const { return Get(Path); }
-    static std::string Get(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        std::ostringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
-    std::vector<std::string> DirEntries() const {
-        std::vector<std::string> names;
-        for (const auto& e : fs::directory_iterator(Dir)) names.push_back(e.path().filename().string());
-        return names;
-    }
+    static std::string Get(const std::string& path) { return testfiles::ReadBytes(path); }
+    std::vector<std::string> DirEntries() const { return testfiles::DirEntries(Dir); }
     std::string Dir;
     std::string Path;
 };

@@ -16,6 +16,7 @@
 #include "engine/consistency.h"
 #include "persistence/inifile.h"
 #include "persistence/savedgame.h"
+#include "tests/support/files.h"
 #include "tests/support/randomplay.h"
 
 using namespace enginetest;
@@ -42,19 +43,8 @@ struct TempDir {
     std::string File(const std::string& name) const { return (Path / name).string(); }
 };
 
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void WriteFile(const std::string& path, const std::string& text)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text;
-}
+std::string ReadFile(const std::string& path) { return testfiles::ReadBytes(path); }
+void WriteFile(const std::string& path, const std::string& text) { testfiles::WriteBytes(path, text); }
 
 std::vector<std::string> SplitLines(const std::string& text)
 {

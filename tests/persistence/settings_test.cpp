@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "persistence/inifile.h"
+#include "tests/support/files.h"
 
 namespace {
 
@@ -26,31 +27,15 @@ namespace fs = std::filesystem;
 class SettingsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "kestrel-settings-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        Dir = pattern;
+        Dir = testfiles::MakeTempDir("kestrel-settings");
+        ASSERT_FALSE(Dir.empty());
         Files = MakeSettings(Dir);
         Files.OnWriteFailure = [this] { ++Failures; };
     }
-    void TearDown() override {
-        chmod(Dir.c_str(), 0755);
-        fs::remove_all(Dir);
-    }
-    void Put(const std::string& bytes) {
-        std::ofstream out(Files.IniPath, std::ios::binary | std::ios::trunc);
-        out << bytes;
-    }
-    std::string Get() const {
-        std::ifstream in(Files.IniPath, std::ios::binary);
-        std::ostringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
-    std::vector<std::string> DirEntries() const {
-        std::vector<std::string> names;
-        for (const auto& e : fs::directory_iterator(Dir)) names.push_back(e.path().filename().string());
-        return names;
-    }
+    void TearDown() override { testfiles::RemoveTempDir(Dir); }
+    void Put(const std::string& bytes) { testfiles::WriteBytes(Files.IniPath, bytes); }
+    std::string Get() const { return testfiles::ReadBytes(Files.IniPath); }
+    std::vector<std::string> DirEntries() const { return testfiles::DirEntries(Dir); }
     std::string Dir;
     Settings Files;
     int Failures = 0;

@@ -1,0 +1,52 @@
+#pragma once
+// Files for the headless tests: a fresh folder made and removed per test, and files read and written
+// byte for byte.
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+namespace testfiles {
+
+// Makes a fresh folder under the system's temporary folder; the name starts with `prefix`.
+inline std::string MakeTempDir(const std::string& prefix)
+{
+    std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
+    return mkdtemp(pattern.data()) ? pattern : std::string();
+}
+
+// Removes a folder a test made, also when the test made it read-only.
+inline void RemoveTempDir(const std::string& dir)
+{
+    if (dir.empty()) return;
+    chmod(dir.c_str(), 0755);
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+}
+
+inline std::string ReadBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+inline void WriteBytes(const std::string& path, const std::string& bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+inline std::vector<std::string> DirEntries(const std::string& dir)
+{
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir)) names.push_back(e.path().filename().string());
+    return names;
+}
+
+}  // namespace testfiles

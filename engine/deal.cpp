@@ -1,5 +1,7 @@
 #include "engine/deal.h"
 
+#include <algorithm>
+
 #include "engine/autoplay.h"
 #include "engine/piles.h"
 
@@ -38,8 +40,13 @@ bool ComputeTableLayout(Table& t, const LayoutScreen& s)
         screenOK = !s.CheckScreenWidth || s.CheckScreenWidth(1024);
         w.Width = 950, w.Height = 680;
     } else {
-        w.Sized = false;
+        // Thirteen piles keep the size the window was given, unless that is too narrow for the cards to
+        // stand side by side: then it is widened to fit (at most to the screen), so no card hides the
+        // corner of its neighbour.
         w.Width = s.WindowWidth, w.Height = s.WindowHeight;
+        const int needed = std::min((T + 1) * (CardWidth + 4), s.ScreenWidth);
+        w.Sized = w.Width < needed;
+        if (w.Sized) w.Width = needed;
     }
     w.Left = (s.ScreenWidth - w.Width) / 2;
     w.Top = (s.ScreenHeight - w.Height) / 2;

@@ -135,10 +135,34 @@ const WindowCase WindowCases[] = {
     {10, 640, 480, 790, 550, -75, -35, true, 800},  // too narrow: the check fails
     {11, 1280, 1024, 950, 680, 165, 172, true, 1024},
     {12, 1000, 800, 950, 680, 25, 60, true, 1024},  // too narrow: the check fails
-    {13, 1280, 1024, 900, 700, 190, 162, false, 0},  // keeps the size it was given
+    {13, 1280, 1024, 1050, 700, 115, 162, true, 0},  // the 900 it was given is too narrow for 13 cards
 };
 
 }  // namespace
+
+TEST(Layout, ThirteenPilesKeepAWideEnoughWindowAndWidenANarrowOneToTheScreenAtMost)
+{
+    struct Case {
+        int ScreenWidth, GivenWidth, Width;
+        bool Sized;
+    };
+    for (const Case c : {Case{1280, 1100, 1100, false}, Case{1280, 840, 1050, true}, Case{1024, 840, 1024, true}}) {
+        SCOPED_TRACE(testing::Message() << c.GivenWidth << " on " << c.ScreenWidth);
+        Table t;
+        t.CurrentGame = 12;
+        t.Rules = GameRules{13, 5, 0, 0, 0};
+        LayoutScreen s = TestScreen(c.ScreenWidth, 768);
+        s.WindowWidth = c.GivenWidth;
+        SetUpGameRules(t, s);
+        EXPECT_EQ(t.Placement.Width, c.Width);
+        EXPECT_EQ(t.Placement.Height, s.WindowHeight);
+        EXPECT_EQ(t.Placement.Sized, c.Sized);
+        EXPECT_EQ(t.Placement.Left, (c.ScreenWidth - c.Width) / 2);
+        // Every column is at least a card wide, so no card covers its neighbour's corner.
+        t.ClientWidth = t.Placement.Width;
+        EXPECT_GE(ColumnX(t, 13, 2) - ColumnX(t, 13, 1), CardWidth);
+    }
+}
 
 TEST(Layout, WindowSizeAndPlaceByScreen)
 {

@@ -51,7 +51,8 @@ namespace {
 // is first shown, so a window shown a moment after ZoomOpen still gets the whole effect.
 class ZoomOverlay : public QWidget {
 public:
-    ZoomOverlay(QWidget* window, QColor colour) : QWidget(window), Colour(colour)
+    ZoomOverlay(QWidget* window, QColor colour, std::function<long long()> clock)
+        : QWidget(window), Colour(colour), Now(std::move(clock))
     {
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setAttribute(Qt::WA_OpaquePaintEvent);
@@ -61,6 +62,8 @@ public:
         Frames.setInterval(10);
         connect(&Frames, &QTimer::timeout, this, [this] { Tick(); });
     }
+
+    int CurrentStep() const { return Step; }
 
 protected:
     void showEvent(QShowEvent*) override
@@ -96,7 +99,7 @@ private:
             deleteLater();
             return;
         }
-        const int Due = ZoomStepAt(Clock.elapsed());
+        const int Due = ZoomStepAt(Now ? Now() : Clock.elapsed());
         if (Due != Step) {
             Step = Due;
             raise();
@@ -105,6 +108,7 @@ private:
     }
 
     QColor Colour;
+    std::function<long long()> Now;
     int Step = 1;
     QElapsedTimer Clock;
     QTimer Frames;
@@ -112,11 +116,17 @@ private:
 
 }  // namespace
 
-QWidget* StartZoomOverlay(QWidget* window, QColor colour)
+QWidget* StartZoomOverlay(QWidget* window, QColor colour, std::function<long long()> clock)
 {
-    auto* Overlay = new ZoomOverlay(window, colour);
+    auto* Overlay = new ZoomOverlay(window, colour, std::move(clock));
     Overlay->show();
     return Overlay;
+}
+
+int ZoomOverlayStep(const QWidget* overlay)
+{
+    const auto* Zoom = dynamic_cast<const ZoomOverlay*>(overlay);
+    return Zoom ? Zoom->CurrentStep() : 0;
 }
 
 void ZoomOpen(QWidget* window, QColor colour)

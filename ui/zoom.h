@@ -6,6 +6,7 @@
 
 #include <QColor>
 #include <QRect>
+#include <functional>
 #include <vector>
 
 class QWidget;
@@ -29,5 +30,8 @@ bool AnimationsEnabled(const QWidget* window);
 // which case it does nothing. Returns at once; the overlay removes itself when the effect is over.
 void ZoomOpen(QWidget* window, QColor colour);
 
-// Starts the effect whatever the animation settings say and returns the overlay (for tests).
-QWidget* StartZoomOverlay(QWidget* window, QColor colour);
+// Starts the effect whatever the animation settings say and returns the overlay (for tests). `clock` gives
+// the milliseconds since the effect began; by default the wall clock from the moment the window is shown.
+QWidget* StartZoomOverlay(QWidget* window, QColor colour, std::function<long long()> clock = {});
+// The rectangle an overlay shows now (1 to ZoomSteps), 0 for anything that is not an overlay.
+int ZoomOverlayStep(const QWidget* overlay);

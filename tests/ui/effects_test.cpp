@@ -110,13 +110,16 @@ TEST(ZoomTest, OverlayCoversTheWindowLetsClicksThroughAndRemovesItself)
 {
     QWidget Window;
     Window.resize(240, 160);
-    QPointer<QWidget> Overlay = StartZoomOverlay(&Window, QColor(0, 128, 0));
+    // The effect's clock is the test's: it stands still until the test moves it, however slow the machine.
+    long long Now = 0;
+    QPointer<QWidget> Overlay = StartZoomOverlay(&Window, QColor(0, 128, 0), [&Now] { return Now; });
     Window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&Window));
     ASSERT_TRUE(Overlay);
     EXPECT_EQ(Overlay->geometry(), Window.rect());
     EXPECT_TRUE(Overlay->testAttribute(Qt::WA_TransparentForMouseEvents));
     EXPECT_TRUE(Overlay->isVisible());
+    Now = ZoomDurationMs;
     EXPECT_TRUE(QTest::qWaitFor([&] { return Overlay.isNull(); }, 5000));
 }
 
@@ -124,10 +127,12 @@ TEST(ZoomTest, OverlayFillsTheGrowingRectangleWithTheColourInsideADarkOutline)
 {
     QWidget Window;
     Window.resize(240, 160);
-    QPointer<QWidget> Overlay = StartZoomOverlay(&Window, QColor(0, 128, 0));
+    // Part-way: the rectangle has grown but is not the whole window yet.
+    const long long Now = ZoomDurationMs / 3;
+    QPointer<QWidget> Overlay = StartZoomOverlay(&Window, QColor(0, 128, 0), [Now] { return Now; });
     Window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&Window));
-    QTest::qWait(ZoomDurationMs / 3);  // part-way: the rectangle has grown but is not the whole window yet
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ZoomOverlayStep(Overlay) == ZoomStepAt(Now); }, 5000));
     ASSERT_TRUE(Overlay);
     const QImage Picture = Overlay->grab().toImage().scaled(240, 160);
     EXPECT_EQ(QColor(Picture.pixel(120, 80)), QColor(0, 128, 0));

@@ -15,7 +15,6 @@
 
 namespace {
 
-const QColor LightGrey(0xC0, 0xC0, 0xC0);
 
 
 }  // namespace
@@ -28,11 +27,7 @@ BackgrndDialog::BackgrndDialog(QWidget* parent)
     // The controls stand at fixed places, so a larger window would only show more grey.
     setFixedSize(Twips(7365), Twips(4020));
 
-    QPalette Grey = palette();
-    Grey.setColor(QPalette::Window, LightGrey);
-    Grey.setColor(QPalette::Button, LightGrey);
-    Grey.setColor(QPalette::WindowText, Qt::black);
-    Grey.setColor(QPalette::ButtonText, Qt::black);
+    QPalette Grey = LightGreyPalette(palette());
     setPalette(Grey);
     setAutoFillBackground(true);
 

@@ -16,7 +16,6 @@
 
 namespace {
 
-const QColor LightGrey(0xC0, 0xC0, 0xC0);
 
 QGroupBox* Frame(QWidget* parent, const char* name, const char* caption, QRect place)
 {
@@ -89,11 +88,7 @@ WizardDialog::WizardDialog(QWidget* parent)
     setWindowTitle(QStringLiteral("Kestrel Solitaire Game Wizard"));
     setFixedSize(Twips(6510), Twips(6165));
 
-    QPalette Grey = palette();
-    Grey.setColor(QPalette::Window, LightGrey);
-    Grey.setColor(QPalette::Button, LightGrey);
-    Grey.setColor(QPalette::WindowText, Qt::black);
-    Grey.setColor(QPalette::ButtonText, Qt::black);
+    QPalette Grey = LightGreyPalette(palette());
     // Disabled text must stay readable on the grey: a darker grey than the platform's.
     Grey.setColor(QPalette::Disabled, QPalette::WindowText, QColor(0x60, 0x60, 0x60));
     Grey.setColor(QPalette::Disabled, QPalette::Text, QColor(0x60, 0x60, 0x60));

@@ -1,0 +1,42 @@
+#pragma once
+// What a search works from besides the position itself: the rules, and the engine's move judge asked once
+// for every card on every top card of every pile, so that the search looks its answers up instead of
+// asking again at every node. The answers come from engine/judge.h alone; the solver has no rules of its
+// own.
+
+#include <array>
+#include <cstdint>
+
+#include "solver/position.h"
+
+// A set of card values 0..51, one bit each.
+using CardSet = uint64_t;
+inline bool Holds(CardSet set, int value) { return (set >> value) & 1u; }
+
+// Index 0 of a "top" dimension is an empty pile, value + 1 a pile with that top card.
+constexpr int SolverTops = 53;
+inline int TopIndex(uint8_t topOrNone) { return topOrNone == SolverNoCard ? 0 : CardValue(topOrNone) + 1; }
+
+struct SolverContext {
+    SolverRules Rules;
+
+    // Which cards a flat pile or a foundation takes on a top card, as a single card or leading a group.
+    std::array<std::array<CardSet, SolverTops>, SolverMaxFlatPiles> FlatTakesSingle{};
+    std::array<std::array<CardSet, SolverTops>, SolverMaxFlatPiles> FlatTakesGroup{};
+    std::array<std::array<CardSet, SolverTops>, SolverFoundations> FoundationTakesSingle{};
+    std::array<std::array<CardSet, SolverTops>, SolverFoundations> FoundationTakesGroup{};
+    bool FoundationsTakeGroups = false;
+    // The cards that may lie directly on a card of a group and move with it (RunMovesAsGroup of the pair).
+    std::array<CardSet, 52> Links{};
+    // The cards some tableau pile lets be put on a card: what a card on the tableau can still be needed for.
+    std::array<CardSet, 52> BuiltOn{};
+
+    // The tableau piles are alike and auto-play is off: exchanging two of them gives the same game.
+    bool TableauSymmetric = false;
+    std::array<uint64_t, SolverMaxFlatPiles> PileSalt{};
+};
+
+void MakeContext(const SolverRules& rules, SolverContext& ctx);
+
+// The key of a state worked out from nothing (the search keeps it up to date afterwards).
+void ComputeKeys(const SolverContext& ctx, SolverState& s);

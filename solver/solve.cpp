@@ -1,0 +1,261 @@
+#include "solver/solve.h"
+
+#include <chrono>
+#include <climits>
+
+#include "solver/evaluate.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// A line longer than this is not followed further; the answer is then unknown rather than "not winnable".
+constexpr size_t MaxLineLength = 20000;
+// How often the clock, the budget and the cancel flag are looked at.
+constexpr int64_t CheckEvery = 1024;
+
+size_t SlotOf(const LineKeys& line, const uint64_t key[2])
+{
+    return (key[1] * 0x9E3779B97F4A7C15ull) >> 1 & ((line.Slots.size() / 2) - 1);
+}
+
+bool IsFree(const LineKeys& line, size_t slot) { return line.Slots[2 * slot] == 0 && line.Slots[2 * slot + 1] == 0; }
+
+void ResetLine(LineKeys& line)
+{
+    line.Slots.assign(2 * 1024, 0);
+    line.Count = 0;
+}
+
+bool LineHolds(const LineKeys& line, const uint64_t key[2])
+{
+    const size_t mask = line.Slots.size() / 2 - 1;
+    for (size_t s = SlotOf(line, key);; s = (s + 1) & mask) {
+        if (IsFree(line, s)) return false;
+        if (line.Slots[2 * s] == key[0] && line.Slots[2 * s + 1] == key[1]) return true;
+    }
+}
+
+void AddToLine(LineKeys& line, const uint64_t key[2]);
+
+void Grow(LineKeys& line)
+{
+    std::vector<uint64_t> old;
+    old.swap(line.Slots);
+    line.Slots.assign(old.size() * 2, 0);
+    line.Count = 0;
+    for (size_t s = 0; s < old.size() / 2; ++s)
+        if (old[2 * s] || old[2 * s + 1]) AddToLine(line, &old[2 * s]);
+}
+
+void AddToLine(LineKeys& line, const uint64_t key[2])
+{
+    if (4 * (line.Count + 1) > line.Slots.size()) Grow(line);  // at most half the slots in use
+    const size_t mask = line.Slots.size() / 2 - 1;
+    size_t s = SlotOf(line, key);
+    while (!IsFree(line, s)) s = (s + 1) & mask;
+    line.Slots[2 * s] = key[0];
+    line.Slots[2 * s + 1] = key[1];
+    ++line.Count;
+}
+
+void RemoveFromLine(LineKeys& line, const uint64_t key[2])
+{
+    const size_t mask = line.Slots.size() / 2 - 1;
+    size_t s = SlotOf(line, key);
+    while (line.Slots[2 * s] != key[0] || line.Slots[2 * s + 1] != key[1]) s = (s + 1) & mask;
+    // Backward-shift deletion: later keys of the same run move up, so no search stops at a hole.
+    for (size_t next = (s + 1) & mask; !IsFree(line, next); next = (next + 1) & mask) {
+        const size_t home = SlotOf(line, &line.Slots[2 * next]);
+        const bool between = s <= next ? (home > s && home <= next) : (home > s || home <= next);
+        if (between) continue;
+        line.Slots[2 * s] = line.Slots[2 * next];
+        line.Slots[2 * s + 1] = line.Slots[2 * next + 1];
+        s = next;
+    }
+    line.Slots[2 * s] = line.Slots[2 * s + 1] = 0;
+    --line.Count;
+}
+
+// Best-looking first; equal scores keep the order they were made in.
+void SortMoves(SolverMove* first, SolverMove* last)
+{
+    for (SolverMove* i = first + 1; i < last; ++i) {
+        const SolverMove m = *i;
+        SolverMove* j = i;
+        for (; j > first && (j - 1)->Score < m.Score; --j) *j = *(j - 1);
+        *j = m;
+    }
+}
+
+int TablePile(const SolverRules& r, int id)
+{
+    if (id == StockId) return r.StockPile;
+    if (id >= FoundationId) return r.FoundationPile[id - FoundationId];
+    return r.FlatPile[id];
+}
+
+PlayerMove ToPlayerMove(const SolverRules& r, const SolverMove& m)
+{
+    return PlayerMove{TablePile(r, m.From), TablePile(r, m.To), m.Count};
+}
+
+double SecondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+
+}  // namespace
+
+const char* VerdictText(Verdict v)
+{
+    switch (v) {
+    case Verdict::Winnable: return "winnable";
+    case Verdict::NotWinnable: return "not winnable";
+    case Verdict::Unknown: break;
+    }
+    return "unknown";
+}
+
+SolveResult Solve(const SolverPosition& position, const SolveBudget& budget, const std::atomic<bool>* cancel)
+{
+    SolverWorkspace workspace;
+    return Solve(position, budget, cancel, workspace);
+}
+
+namespace {
+
+enum class SearchEnd { Won, Exhausted, OutOfBudget, Incomplete };
+
+// What one search may spend, and what it spent.
+struct SearchLimits {
+    Clock::time_point Start;
+    double Seconds = 0;     // 0: no limit
+    int64_t Positions = 0;  // 0: no limit
+    const std::atomic<bool>* Cancel = nullptr;
+};
+
+bool Cancelled(const SearchLimits& limits) { return limits.Cancel && limits.Cancel->load(std::memory_order_relaxed); }
+
+// Scores every move by how the position it leads to looks (each move is made once more when searched).
+void ScoreByOutcome(const SolverContext& ctx, const SolverState& s, SolverMove* moves, int count, int64_t& positions)
+{
+    for (int k = 0; k < count; ++k) {
+        SolverState next = s;
+        MakeMove(ctx, next, moves[k]);
+        moves[k].Score = IsWon(next) ? INT_MAX : Evaluate(ctx, next);
+    }
+    positions += count;
+}
+
+// One depth-first search over the given moves from the root, with a fresh table of positions seen.
+SearchEnd Search(SolverWorkspace& ws, const SolverState& root, MoveSet set, const SearchLimits& limits,
+                 int64_t& positions, std::vector<PlayerMove>& line)
+{
+    const bool lookAhead = set == MoveSet::Streamlined;
+    const SolverContext& ctx = ws.Context;
+    std::vector<SearchFrame>& frames = ws.Frames;
+    std::vector<SolverMove>& moves = ws.Moves;
+    BeginSearch(ws.Table);
+    frames.clear();
+    ResetLine(ws.Line);
+    size_t movesTop = 0;
+    auto roomForMoves = [&] {
+        if (moves.size() < movesTop + MaxMovesPerPosition + 1) moves.resize(2 * (movesTop + MaxMovesPerPosition + 1));
+    };
+
+    // The start: its moves, and the move that moves nothing when the table has something left to tidy.
+    roomForMoves();
+    int n = 0;
+    if (SettleMove(ctx, root, moves[0])) ++n;
+    n += GenerateMoves(ctx, root, &moves[n], set);
+    if (lookAhead) ScoreByOutcome(ctx, root, &moves[0], n, positions);
+    SortMoves(&moves[0], &moves[n]);
+    frames.push_back(SearchFrame{root, 0, static_cast<uint32_t>(n), 0});
+    movesTop = n;
+    SeenOrStore(ws.Table, root.Key.data(), 0);
+    AddToLine(ws.Line, root.Key.data());
+
+    const int64_t first = positions;
+    bool incomplete = false;
+    while (!frames.empty()) {
+        SearchFrame& f = frames.back();
+        if (f.NextMove == f.EndMove) {
+            RemoveFromLine(ws.Line, f.State.Key.data());
+            movesTop = f.FirstMove;
+            frames.pop_back();
+            continue;
+        }
+        const SolverMove m = moves[f.NextMove++];
+        SolverState child = f.State;
+        MakeMove(ctx, child, m);
+        ++positions;
+        if ((positions - first) % CheckEvery == 0 &&
+            (Cancelled(limits) || (limits.Positions > 0 && positions - first >= limits.Positions) ||
+             (limits.Seconds > 0 && SecondsSince(limits.Start) >= limits.Seconds)))
+            return SearchEnd::OutOfBudget;
+        if (IsWon(child)) {
+            line.clear();
+            for (const SearchFrame& step : frames) line.push_back(ToPlayerMove(ctx.Rules, moves[step.NextMove - 1]));
+            return SearchEnd::Won;
+        }
+        const int depth = static_cast<int>(frames.size());
+        if (SeenOrStore(ws.Table, child.Key.data(), depth)) continue;
+        if (LineHolds(ws.Line, child.Key.data())) continue;
+        roomForMoves();
+        const int count = GenerateMoves(ctx, child, &moves[movesTop], set);
+        if (count == 0) continue;
+        if (frames.size() >= MaxLineLength) {
+            incomplete = true;
+            continue;
+        }
+        if (lookAhead && count > 1) ScoreByOutcome(ctx, child, &moves[movesTop], count, positions);
+        SortMoves(&moves[movesTop], &moves[movesTop + count]);
+        const uint32_t firstMove = static_cast<uint32_t>(movesTop);
+        movesTop += count;
+        frames.push_back(SearchFrame{child, firstMove, firstMove + static_cast<uint32_t>(count), firstMove});
+        AddToLine(ws.Line, child.Key.data());
+    }
+    return incomplete ? SearchEnd::Incomplete : SearchEnd::Exhausted;
+}
+
+// The share of the budget the streamlined search may spend before the complete one starts.
+constexpr double StreamlinedShare = 0.25;
+
+}  // namespace
+
+SolveResult Solve(const SolverPosition& position, const SolveBudget& budget, const std::atomic<bool>* cancel,
+                  SolverWorkspace& ws)
+{
+    const Clock::time_point start = Clock::now();
+    SolveResult result;
+    if (!position.Supported) {
+        result.Unsupported = position.Unsupported;
+        return result;
+    }
+    size_t wanted = sizeof(TranspositionBucket);
+    while (wanted * 2 <= budget.TableBytes) wanted *= 2;
+    if (!ws.Table.Buckets || TableBytes(ws.Table) != wanted) SizeTable(ws.Table, wanted);
+    MakeContext(position.Rules, ws.Context);
+
+    SolverState root = position.State;
+    ComputeKeys(ws.Context, root);
+    SearchEnd end = SearchEnd::Won;
+    if (!IsWon(root)) {
+        // First a quick look for a win among the moves wins are usually made of, then the search of every
+        // move, which alone can prove a position lost.
+        SearchLimits quick{start, budget.Seconds * StreamlinedShare,
+                           static_cast<int64_t>(budget.Positions * StreamlinedShare), cancel};
+        if (budget.Positions > 0 && quick.Positions == 0) quick.Positions = 1;
+        end = Search(ws, root, MoveSet::Streamlined, quick, result.Positions, result.Moves);
+        if (end != SearchEnd::Won && !Cancelled(quick)) {
+            SearchLimits full{start, budget.Seconds, budget.Positions > 0 ? budget.Positions - result.Positions : 0,
+                              cancel};
+            if (budget.Positions > 0 && full.Positions <= 0) full.Positions = 1;
+            end = Search(ws, root, MoveSet::Complete, full, result.Positions, result.Moves);
+        }
+    }
+    result.Answer = end == SearchEnd::Won         ? Verdict::Winnable
+                    : end == SearchEnd::Exhausted ? Verdict::NotWinnable
+                                                  : Verdict::Unknown;
+    result.Cancelled = Cancelled(SearchLimits{start, 0, 0, cancel});
+    result.Seconds = SecondsSince(start);
+    return result;
+}

@@ -1,0 +1,53 @@
+#pragma once
+// "Can this position still be won?" The solver searches every move a player can make from the position,
+// depth first, best-looking moves first, until it finds a win, has tried everything, or runs out of what
+// it may spend. Three answers, never mixed up: winnable (with the moves, in the player's terms), not
+// winnable (every line was searched; the only positions left out are ones proven to lead nowhere new), or
+// unknown (the budget ran out, or the caller cancelled).
+//
+// Reentrant: a search keeps everything in its own workspace, so several threads may solve at once, each
+// with a workspace of its own.
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "solver/position.h"
+#include "solver/workspace.h"
+
+enum class Verdict { Winnable, NotWinnable, Unknown };
+
+const char* VerdictText(Verdict v);  // "winnable", "not winnable", "unknown"
+
+// What a search may spend; a limit of 0 is no limit.
+struct SolveBudget {
+    double Seconds = 10;
+    int64_t Positions = 0;
+    size_t TableBytes = size_t{64} << 20;  // memory for the positions already searched
+};
+
+// One move as the player makes it: `Count` cards from pile `From` to pile `To`, the table's pile numbers.
+// A stock click is stock, waste, 1; a card to a foundation names the first foundation that takes it, as
+// auto-play would choose. From == To puts the pile's top card back where it was: nothing moves, but the
+// table tidies up as after every move (only ever the first move, from a position that was not tidy).
+struct PlayerMove {
+    int From = 0, To = 0, Count = 0;
+    bool operator==(const PlayerMove&) const = default;
+};
+
+struct SolveResult {
+    Verdict Answer = Verdict::Unknown;
+    std::vector<PlayerMove> Moves;  // the winning line, when winnable
+    int64_t Positions = 0;          // positions made (each move and what followed it by itself)
+    double Seconds = 0;
+    bool Cancelled = false;
+    std::string Unsupported;  // why the position could not be searched, when it could not (answer unknown)
+};
+
+// The search. `cancel` may be null; when the caller sets it, the search stops soon with an unknown answer.
+// The second form reuses a workspace (one thread's searches, one after another) instead of making one.
+SolveResult Solve(const SolverPosition& position, const SolveBudget& budget, const std::atomic<bool>* cancel = nullptr);
+SolveResult Solve(const SolverPosition& position, const SolveBudget& budget, const std::atomic<bool>* cancel,
+                  SolverWorkspace& workspace);

@@ -1,0 +1,138 @@
+#include "solver/survey.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <mutex>
+#include <thread>
+
+#include "engine/autoplay.h"
+#include "engine/deal.h"
+
+void SetUpSurveyTable(Table& t, const SurveyRequest& request)
+{
+    t.CurrentGame = request.Game;
+    t.Rules = request.Rules;
+    t.ClientWidth = 840;
+    t.ClientHeight = 600;
+    LayoutScreen screen;
+    screen.ScreenWidth = 1280;
+    screen.ScreenHeight = 1024;
+    screen.WindowWidth = 900;
+    screen.WindowHeight = 700;
+    SetUpGameRules(t, screen);
+}
+
+void DealSurveyDeal(Table& t, uint64_t seed, bool autoPlay)
+{
+    t.Rng.Seed(seed);
+    t.AutoPlay = autoPlay;
+    t.GameOver = false;
+    t.WinPending = false;
+    ClearTable(t.Lib);
+    SetDefaultValues(t.Lib);
+    ShuffleDeck(t);
+    DealGame(t);
+    AfterMove(t);
+}
+
+std::vector<DealOutcome> RunSurvey(const SurveyRequest& request, const SurveyProgress& progress,
+                                   const std::atomic<bool>* cancel)
+{
+    const int deals = std::max(0, request.Deals);
+    std::vector<DealOutcome> outcomes(deals);
+    std::atomic<int> next{0};
+    int done = 0;
+    std::mutex reporting;
+
+    auto worker = [&] {
+        Table t;
+        SetUpSurveyTable(t, request);
+        SolverWorkspace workspace;
+        for (int k = next++; k < deals; k = next++) {
+            if (cancel && cancel->load()) break;
+            const uint64_t seed = request.FirstSeed + static_cast<uint64_t>(k);
+            DealSurveyDeal(t, seed, request.AutoPlay);
+            const SolveResult r = Solve(PositionOf(t), request.Budget, cancel, workspace);
+            outcomes[k] = DealOutcome{seed, r.Answer, r.Seconds, r.Positions, static_cast<int>(r.Moves.size())};
+            std::lock_guard<std::mutex> lock(reporting);
+            ++done;
+            if (progress) progress(done, deals);
+        }
+    };
+    const int threads = std::clamp(request.Threads, 1, std::max(1, deals));
+    std::vector<std::thread> pool;
+    for (int i = 1; i < threads; ++i) pool.emplace_back(worker);
+    worker();
+    for (std::thread& th : pool) th.join();
+    return outcomes;
+}
+
+Share WilsonShare(int count, int total)
+{
+    Share s;
+    s.Count = count;
+    if (total <= 0) return s;
+    const double z = 1.959963984540054, n = total, p = count / n;
+    const double centre = (p + z * z / (2 * n)) / (1 + z * z / n);
+    const double half = z / (1 + z * z / n) * std::sqrt(p * (1 - p) / n + z * z / (4 * n * n));
+    s.Value = p;
+    s.Low = std::max(0.0, centre - half);
+    s.High = std::min(1.0, centre + half);
+    return s;
+}
+
+namespace {
+
+// The q-quantile of sorted values, nearest rank.
+double Quantile(const std::vector<double>& sorted, double q)
+{
+    if (sorted.empty()) return 0;
+    const size_t rank = static_cast<size_t>(std::ceil(q * sorted.size()));
+    return sorted[std::clamp<size_t>(rank, 1, sorted.size()) - 1];
+}
+
+}  // namespace
+
+SurveySummary Summarise(const std::vector<DealOutcome>& outcomes)
+{
+    SurveySummary s;
+    s.Deals = static_cast<int>(outcomes.size());
+    int won = 0, lost = 0, unknown = 0;
+    std::vector<double> seconds;
+    int64_t positions = 0;
+    for (const DealOutcome& o : outcomes) {
+        (o.Answer == Verdict::Winnable ? won : o.Answer == Verdict::NotWinnable ? lost : unknown)++;
+        seconds.push_back(o.Seconds);
+        s.TotalSeconds += o.Seconds;
+        positions += o.Positions;
+    }
+    s.Won = WilsonShare(won, s.Deals);
+    s.NotWinnable = WilsonShare(lost, s.Deals);
+    s.Unknown = WilsonShare(unknown, s.Deals);
+    std::sort(seconds.begin(), seconds.end());
+    s.MedianSeconds = Quantile(seconds, 0.5);
+    s.P95Seconds = Quantile(seconds, 0.95);
+    s.MaxSeconds = seconds.empty() ? 0 : seconds.back();
+    s.PositionsPerSecond = s.TotalSeconds > 0 ? positions / s.TotalSeconds : 0;
+    return s;
+}
+
+std::string FormatSummary(const SurveyRequest& request, const SurveySummary& s)
+{
+    auto share = [](const char* name, const Share& sh) {
+        char line[160];
+        std::snprintf(line, sizeof line, "%-13s %6d  %5.1f %%  (95 %%: %5.1f - %5.1f %%)\n", name, sh.Count,
+                      100 * sh.Value, 100 * sh.Low, 100 * sh.High);
+        return std::string(line);
+    };
+    char head[200];
+    std::snprintf(head, sizeof head, "%d deals, seeds %llu to %llu, AutoPlay %s, budget %g s per deal\n", s.Deals,
+                  static_cast<unsigned long long>(request.FirstSeed),
+                  static_cast<unsigned long long>(request.FirstSeed + std::max(0, s.Deals - 1)),
+                  request.AutoPlay ? "on" : "off", request.Budget.Seconds);
+    char times[200];
+    std::snprintf(times, sizeof times, "time per deal: median %.3f s, 95th percentile %.3f s, longest %.3f s\n",
+                  s.MedianSeconds, s.P95Seconds, s.MaxSeconds);
+    return head + share("winnable", s.Won) + share("not winnable", s.NotWinnable) + share("unknown", s.Unknown) + times;
+}

@@ -1,0 +1,65 @@
+#pragma once
+// A survey: how many deals of a game can be won. Deals K seeded deals with the engine's own shuffle and deal
+// on scratch tables, solves each under a budget on several threads, and sums the answers up: the share won,
+// not winnable and unknown with 95 % intervals, and the time a deal took. Deal k of a survey is the deal of
+// seed FirstSeed + k, the same on every machine.
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/rules.h"
+#include "engine/table.h"
+#include "solver/solve.h"
+
+struct SurveyRequest {
+    int Game = 1;     // a named game 1..11; any other number plays `Rules`
+    GameRules Rules;  // the rules of game 0 and of user games
+    bool AutoPlay = true;
+    int Deals = 100;
+    uint64_t FirstSeed = 1;
+    int Threads = 1;
+    SolveBudget Budget;
+};
+
+// The answer for one deal.
+struct DealOutcome {
+    uint64_t Seed = 0;
+    Verdict Answer = Verdict::Unknown;
+    double Seconds = 0;
+    int64_t Positions = 0;
+    int Moves = 0;  // length of the winning line
+};
+
+// A share of the deals with its 95 % Wilson interval.
+struct Share {
+    int Count = 0;
+    double Value = 0, Low = 0, High = 0;
+};
+
+struct SurveySummary {
+    int Deals = 0;
+    Share Won, NotWinnable, Unknown;
+    double MedianSeconds = 0, P95Seconds = 0, MaxSeconds = 0;
+    double TotalSeconds = 0;        // solving time summed over the deals
+    double PositionsPerSecond = 0;  // per thread: positions over solving time
+};
+
+// Called after every deal from the thread that solved it, one call at a time.
+using SurveyProgress = std::function<void(int done, int total)>;
+
+// Lays a scratch table out for the request's game, as a table window would (no window).
+void SetUpSurveyTable(Table& t, const SurveyRequest& request);
+// Shuffles and deals seed `seed` on a table SetUpSurveyTable prepared, with the request's AutoPlay, and
+// tidies up after the deal as play does (auto-play may move cards at once).
+void DealSurveyDeal(Table& t, uint64_t seed, bool autoPlay);
+
+std::vector<DealOutcome> RunSurvey(const SurveyRequest& request, const SurveyProgress& progress = {},
+                                   const std::atomic<bool>* cancel = nullptr);
+
+Share WilsonShare(int count, int total);
+SurveySummary Summarise(const std::vector<DealOutcome>& outcomes);
+// The summary as lines of text, for a terminal or a report.
+std::string FormatSummary(const SurveyRequest& request, const SurveySummary& summary);

@@ -1,0 +1,94 @@
+// A developer's front end to the survey, until the program's own command line offers it: deals and solves
+// seeded deals of one game and prints the summary (and, with --each, one line per deal).
+//
+//   solver_survey --game N [--rules T,C,F,M,B] [--deals K] [--threads T] [--budget SECONDS]
+//                 [--positions P] [--autoplay on|off] [--first-seed S] [--table-mb M] [--each]
+
+#include <unistd.h>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "solver/survey.h"
+
+namespace {
+
+int Fail(const std::string& why)
+{
+    std::fprintf(stderr, "solver_survey: %s\n", why.c_str());
+    return 2;
+}
+
+bool Number(const char* text, double& out)
+{
+    char* end = nullptr;
+    out = std::strtod(text, &end);
+    return end != text && *end == 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    SurveyRequest request;
+    bool each = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--each") {
+            each = true;
+            continue;
+        }
+        if (i + 1 >= argc) return Fail("missing value after " + arg);
+        const char* value = argv[++i];
+        double v = 0;
+        if (arg == "--autoplay") {
+            if (std::strcmp(value, "on") && std::strcmp(value, "off")) return Fail("--autoplay takes on or off");
+            request.AutoPlay = std::strcmp(value, "on") == 0;
+        } else if (arg == "--rules") {
+            int r[5];
+            if (std::sscanf(value, "%d,%d,%d,%d,%d", &r[0], &r[1], &r[2], &r[3], &r[4]) != 5)
+                return Fail("--rules takes NumTableaus,NumCardsTab,NumFace,TableauMethod,BlockMoving");
+            request.Rules =
+                GameRules{static_cast<int16_t>(r[0]), static_cast<int16_t>(r[1]), static_cast<int16_t>(r[2]),
+                          static_cast<int16_t>(r[3]), static_cast<int16_t>(r[4])};
+            std::string bad;
+            if (!RulesInRange(request.Rules, &bad)) return Fail("rule " + bad + " is out of range");
+            if (request.Game >= 1 && request.Game <= NumNamedGames) request.Game = 0;
+        } else if (!Number(value, v)) {
+            return Fail(arg + " takes a number, not " + value);
+        } else if (arg == "--game") {
+            request.Game = static_cast<int>(v);
+            if (request.Game < 0 || request.Game > NumNamedGames) return Fail("--game takes 0 to 11");
+        } else if (arg == "--deals") {
+            request.Deals = static_cast<int>(v);
+        } else if (arg == "--threads") {
+            request.Threads = static_cast<int>(v);
+        } else if (arg == "--budget") {
+            request.Budget.Seconds = v;
+        } else if (arg == "--positions") {
+            request.Budget.Positions = static_cast<int64_t>(v);
+        } else if (arg == "--first-seed") {
+            request.FirstSeed = static_cast<uint64_t>(v);
+        } else if (arg == "--table-mb") {
+            request.Budget.TableBytes = static_cast<size_t>(v * (1 << 20));
+        } else {
+            return Fail("unknown option " + arg);
+        }
+    }
+    const bool tty = isatty(2);
+    const std::vector<DealOutcome> outcomes = RunSurvey(request, [&](int done, int total) {
+        if (tty) std::fprintf(stderr, "\r%d / %d", done, total);
+    });
+    if (tty) std::fprintf(stderr, "\n");
+    if (each)
+        for (const DealOutcome& o : outcomes)
+            std::printf("%llu %s %.3f %lld %d\n", static_cast<unsigned long long>(o.Seed), VerdictText(o.Answer),
+                        o.Seconds, static_cast<long long>(o.Positions), o.Moves);
+    const SurveySummary s = Summarise(outcomes);
+    std::printf("%s: %s",
+                request.Game >= 1 && request.Game <= NumNamedGames ? Catalogue()[request.Game].Name : "rule set",
+                FormatSummary(request, s).c_str());
+    std::printf("positions per second per thread: %.0f\n", s.PositionsPerSecond);
+    return 0;
+}

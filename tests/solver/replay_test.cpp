@@ -1,0 +1,77 @@
+// Every "winnable" answer is played through the real engine from the position it was given for: every move
+// must be one the engine's judges allow, and the game must end won.
+
+#include <gtest/gtest.h>
+
+#include "solver/survey.h"
+#include "tests/solver/replay.h"
+
+using namespace solvertest;
+
+namespace {
+
+struct Case {
+    const char* Name;
+    int Game;
+    GameRules Rules;
+    std::vector<uint64_t> SeedsOn, SeedsOff;  // deals with a win within the budget, AutoPlay on and off
+};
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.Name; }
+
+const Case Games[] = {
+    {"Forty Thieves", 1, {}, {4, 22, 27}, {4, 9, 17}},
+    {"Indian", 2, {}, {1, 4, 5}, {2, 4, 5}},
+    {"Rank and File", 3, {}, {1, 2, 4}, {1, 2, 4}},
+    {"Number Ten", 4, {}, {1, 2, 4}, {1, 2, 4}},
+    {"Maria", 5, {}, {94, 95}, {19, 21, 62}},
+    {"Midshipman", 6, {}, {4, 21, 25}, {12, 16, 20}},
+    {"Limited", 7, {}, {5, 7, 10}, {3, 4, 5}},
+    {"Little Kestrel", 8, {}, {5, 6, 7}, {5, 6, 7}},
+    {"Josephine", 9, {}, {4, 5, 9}, {4, 5, 9}},
+    {"Congress", 10, {}, {5, 7, 11}, {5, 7, 11}},
+    {"Diplomat", 11, {}, {4, 5, 7}, {1, 5, 7}},
+    {"13 piles of 5, 4 face down, alternate colours, groups", 0, {13, 5, 4, 1, -1}, {1, 2, 3}, {1, 2, 3}},
+    {"8 piles of 1, same colour, groups", 0, {8, 1, 0, 2, 1}, {1, 2, 3, 4, 5, 6}, {1, 2, 3, 4, 5, 6}},
+    {"9 piles of 2, 1 face down, any suit but the same, groups", 0, {9, 2, 1, 3, 1}, {1, 2, 3}, {1, 2, 3}},
+    {"11 piles of 5, regardless of suit, groups", 0, {11, 5, 0, 4, 1}, {1, 2, 3}, {1, 2, 3}},
+};
+
+class WinnableReplays : public ::testing::TestWithParam<std::tuple<Case, bool>> {};
+
+TEST_P(WinnableReplays, EveryWinningLineWinsOnTheTable)
+{
+    const auto& [c, autoPlay] = GetParam();
+    SurveyRequest request;
+    request.Game = c.Game;
+    request.Rules = c.Rules;
+    Table t;
+    SetUpSurveyTable(t, request);
+    SolveBudget budget;
+    budget.Seconds = 0;
+    budget.Positions = 300000;
+    budget.TableBytes = size_t{8} << 20;
+    SolverWorkspace workspace;
+    int won = 0;
+    for (const uint64_t seed : autoPlay ? c.SeedsOn : c.SeedsOff) {
+        DealSurveyDeal(t, seed, autoPlay);
+        const SolveResult r = Solve(PositionOf(t), budget, nullptr, workspace);
+        if (r.Answer != Verdict::Winnable) continue;
+        ++won;
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        EXPECT_EQ(PlayMoves(t, r.Moves), "");
+        EXPECT_TRUE(t.GameOver);
+        EXPECT_TRUE(AllOnFoundations(t));
+    }
+    EXPECT_GT(won, 0) << "none of the deals was found winnable";
+}
+
+INSTANTIATE_TEST_SUITE_P(Games, WinnableReplays, ::testing::Combine(::testing::ValuesIn(Games), ::testing::Bool()),
+                         [](const auto& info) {
+                             std::string name = std::get<0>(info.param).Name;
+                             for (char& ch : name)
+                                 if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                             return name + (std::get<1>(info.param) ? "_AutoPlayOn" : "_AutoPlayOff");
+                         });
+
+}  // namespace

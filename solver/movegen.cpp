@@ -345,3 +345,19 @@ bool SettleMove(const SolverContext& ctx, const SolverState& s, SolverMove& out)
     }
     return false;
 }
+
+namespace {
+
+int TablePile(const SolverRules& r, int id)
+{
+    if (id == StockId) return r.StockPile;
+    if (id >= FoundationId) return r.FoundationPile[id - FoundationId];
+    return r.FlatPile[id];
+}
+
+}  // namespace
+
+PlayerMove ToPlayerMove(const SolverRules& r, const SolverMove& m)
+{
+    return PlayerMove{TablePile(r, m.From), TablePile(r, m.To), m.Count};
+}

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "solver/context.h"
+#include "solver/playermove.h"
 
 // One move. From and To are flat piles (0..NumTableaus-1 the tableau, NumTableaus the waste), StockId or a
 // foundation (FoundationId + f). From == To is the move that moves nothing: a card picked up and put back,
@@ -44,3 +45,6 @@ bool IsSettled(const SolverContext& ctx, const SolverState& s);
 
 // The move that moves nothing, when the position is not settled and some card can be picked up to make it.
 bool SettleMove(const SolverContext& ctx, const SolverState& s, SolverMove& out);
+
+// The move in the player's terms: the table's pile numbers.
+PlayerMove ToPlayerMove(const SolverRules& r, const SolverMove& m);

@@ -1,9 +1,9 @@
 #include "solver/solve.h"
 
+#include <algorithm>
 #include <chrono>
-#include <climits>
 
-#include "solver/evaluate.h"
+#include "solver/hashing.h"
 
 namespace {
 
@@ -88,18 +88,6 @@ void SortMoves(SolverMove* first, SolverMove* last)
     }
 }
 
-int TablePile(const SolverRules& r, int id)
-{
-    if (id == StockId) return r.StockPile;
-    if (id >= FoundationId) return r.FoundationPile[id - FoundationId];
-    return r.FlatPile[id];
-}
-
-PlayerMove ToPlayerMove(const SolverRules& r, const SolverMove& m)
-{
-    return PlayerMove{TablePile(r, m.From), TablePile(r, m.To), m.Count};
-}
-
 double SecondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
 }  // namespace
@@ -134,22 +122,16 @@ struct SearchLimits {
 
 bool Cancelled(const SearchLimits& limits) { return limits.Cancel && limits.Cancel->load(std::memory_order_relaxed); }
 
-// Scores every move by how the position it leads to looks (each move is made once more when searched).
-void ScoreByOutcome(const SolverContext& ctx, const SolverState& s, SolverMove* moves, int count, int64_t& positions)
-{
-    for (int k = 0; k < count; ++k) {
-        SolverState next = s;
-        MakeMove(ctx, next, moves[k]);
-        moves[k].Score = IsWon(next) ? INT_MAX : Evaluate(ctx, next);
-    }
-    positions += count;
-}
-
 // One depth-first search over the given moves from the root, with a fresh table of positions seen.
 SearchEnd Search(SolverWorkspace& ws, const SolverState& root, MoveSet set, const SearchLimits& limits,
-                 int64_t& positions, std::vector<PlayerMove>& line)
+                 int64_t& positions, std::vector<PlayerMove>& line, uint64_t shuffle = 0)
 {
-    const bool lookAhead = set == MoveSet::Streamlined;
+    // A probe of a restarting search mixes some chance into the order of moves of nearly equal promise.
+    auto stir = [&](SolverMove* first, int count, uint64_t key) {
+        if (!shuffle) return;
+        for (int k = 0; k < count; ++k)
+            first[k].Score += static_cast<int32_t>(hashing::SplitMix(shuffle ^ key ^ static_cast<uint64_t>(k)) % 150);
+    };
     const SolverContext& ctx = ws.Context;
     std::vector<SearchFrame>& frames = ws.Frames;
     std::vector<SolverMove>& moves = ws.Moves;
@@ -166,7 +148,7 @@ SearchEnd Search(SolverWorkspace& ws, const SolverState& root, MoveSet set, cons
     int n = 0;
     if (SettleMove(ctx, root, moves[0])) ++n;
     n += GenerateMoves(ctx, root, &moves[n], set);
-    if (lookAhead) ScoreByOutcome(ctx, root, &moves[0], n, positions);
+    stir(&moves[0], n, root.Key[0]);
     SortMoves(&moves[0], &moves[n]);
     frames.push_back(SearchFrame{root, 0, static_cast<uint32_t>(n), 0});
     movesTop = n;
@@ -206,7 +188,7 @@ SearchEnd Search(SolverWorkspace& ws, const SolverState& root, MoveSet set, cons
             incomplete = true;
             continue;
         }
-        if (lookAhead && count > 1) ScoreByOutcome(ctx, child, &moves[movesTop], count, positions);
+        stir(&moves[movesTop], count, child.Key[0]);
         SortMoves(&moves[movesTop], &moves[movesTop + count]);
         const uint32_t firstMove = static_cast<uint32_t>(movesTop);
         movesTop += count;
@@ -216,8 +198,48 @@ SearchEnd Search(SolverWorkspace& ws, const SolverState& root, MoveSet set, cons
     return incomplete ? SearchEnd::Incomplete : SearchEnd::Exhausted;
 }
 
-// The share of the budget the streamlined search may spend before the complete one starts.
-constexpr double StreamlinedShare = 0.25;
+// The share of the budget the streamlined search may spend before the complete one starts, and what it may
+// spend when the budget sets no limit.
+constexpr double StreamlinedShare = 0.6;
+constexpr int64_t StreamlinedWithoutLimit = 2'000'000;
+// The first probe of the quick search, in positions; later probes are multiples of it.
+constexpr int64_t ProbeUnit = 5000;
+
+// The Luby sequence 1 1 2 1 1 2 4 1 1 2 ...: probe lengths that spend about as much on short probes as on long.
+int64_t Luby(int64_t i)
+{
+    for (int64_t k = 1;; ++k) {
+        const int64_t full = (int64_t{1} << k) - 1;
+        if (i == full) return int64_t{1} << (k - 1);
+        if (i < full) return Luby(i - (int64_t{1} << (k - 1)) + 1);
+    }
+}
+
+// Looks for a win among the streamlined moves: one long probe in the plain order first, then short probes
+// in stirred orders, so that early choices are not kept for ever. Never proves anything.
+SearchEnd QuickSearch(SolverWorkspace& ws, const SolverState& root, const SearchLimits& limits, int64_t& positions,
+                      std::vector<PlayerMove>& line)
+{
+    const int64_t first = positions;
+    auto spent = [&] { return positions - first; };
+    auto left = [&](int64_t want) {
+        if (limits.Positions > 0) want = std::min(want, limits.Positions - spent());
+        return want;
+    };
+    auto over = [&] {
+        return Cancelled(limits) || (limits.Positions > 0 && spent() >= limits.Positions) ||
+               (limits.Seconds > 0 && SecondsSince(limits.Start) >= limits.Seconds);
+    };
+    for (int64_t probe = 0; !over(); ++probe) {
+        SearchLimits l = limits;
+        l.Positions = left(probe == 0 ? 8 * ProbeUnit : ProbeUnit * Luby(probe));
+        const SearchEnd end = Search(ws, root, MoveSet::Streamlined, l, positions, line,
+                                     probe == 0 ? 0 : hashing::SplitMix(static_cast<uint64_t>(probe)));
+        if (end == SearchEnd::Won) return end;
+        if (end != SearchEnd::OutOfBudget) return end;  // the streamlined moves are all searched: no win there
+    }
+    return SearchEnd::OutOfBudget;
+}
 
 }  // namespace
 
@@ -243,8 +265,9 @@ SolveResult Solve(const SolverPosition& position, const SolveBudget& budget, con
         // move, which alone can prove a position lost.
         SearchLimits quick{start, budget.Seconds * StreamlinedShare,
                            static_cast<int64_t>(budget.Positions * StreamlinedShare), cancel};
-        if (budget.Positions > 0 && quick.Positions == 0) quick.Positions = 1;
-        end = Search(ws, root, MoveSet::Streamlined, quick, result.Positions, result.Moves);
+        if (budget.Positions > 0) quick.Positions = std::max<int64_t>(1, quick.Positions);
+        if (quick.Seconds <= 0 && quick.Positions <= 0) quick.Positions = StreamlinedWithoutLimit;
+        end = QuickSearch(ws, root, quick, result.Positions, result.Moves);
         if (end != SearchEnd::Won && !Cancelled(quick)) {
             SearchLimits full{start, budget.Seconds, budget.Positions > 0 ? budget.Positions - result.Positions : 0,
                               cancel};

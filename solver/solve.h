@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "solver/playermove.h"
 #include "solver/position.h"
 #include "solver/workspace.h"
 
@@ -26,15 +27,6 @@ struct SolveBudget {
     double Seconds = 10;
     int64_t Positions = 0;
     size_t TableBytes = size_t{64} << 20;  // memory for the positions already searched
-};
-
-// One move as the player makes it: `Count` cards from pile `From` to pile `To`, the table's pile numbers.
-// A stock click is stock, waste, 1; a card to a foundation names the first foundation that takes it, as
-// auto-play would choose. From == To puts the pile's top card back where it was: nothing moves, but the
-// table tidies up as after every move (only ever the first move, from a position that was not tidy).
-struct PlayerMove {
-    int From = 0, To = 0, Count = 0;
-    bool operator==(const PlayerMove&) const = default;
 };
 
 struct SolveResult {

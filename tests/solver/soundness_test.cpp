@@ -20,6 +20,8 @@ struct RuleSet {
     int MinLost = 0;  // "not winnable" answers the plain search must have checked
 };
 
+void PrintTo(const RuleSet& r, std::ostream* os) { *os << r.Name; }
+
 // Every build rule and group rule, face-down cards or none, eight to thirteen piles, and reduced tables of three
 // and four piles, where room is scarce and many positions are lost.
 const RuleSet RuleSets[] = {

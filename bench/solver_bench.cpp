@@ -1,0 +1,72 @@
+// The solver: positions per second on one core (each position a move with what follows it by itself, made,
+// hashed and looked up), and the time to a verdict per deal for each named game with a 10 s budget: median,
+// 95th percentile and the share left unknown. KESTREL_SOLVER_BENCH_DEALS sets how many deals per game (8).
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+
+#include "solver/survey.h"
+
+namespace {
+
+SolverPosition Deal(int game, uint64_t seed, bool autoPlay)
+{
+    SurveyRequest request;
+    request.Game = game;
+    Table t;
+    SetUpSurveyTable(t, request);
+    DealSurveyDeal(t, seed, autoPlay);
+    return PositionOf(t);
+}
+
+// A deal that is neither won nor lost within the budget, so every iteration searches the same number of
+// positions: "Forty Thieves" (single cards), "Rank and File" (face-down cards, groups), "Josephine" (groups).
+void BM_SolverPositionsPerSecond(benchmark::State& state)
+{
+    const int game = static_cast<int>(state.range(0));
+    const bool autoPlay = state.range(1) != 0;
+    const SolverPosition pos = Deal(game, game == 3 ? 3 : 1, autoPlay);
+    SolveBudget budget;
+    budget.Seconds = 0;
+    budget.Positions = 2'000'000;
+    budget.TableBytes = size_t{64} << 20;
+    SolverWorkspace workspace;
+    int64_t positions = 0;
+    for (auto _ : state) {
+        const SolveResult r = Solve(pos, budget, nullptr, workspace);
+        positions += r.Positions;
+        benchmark::DoNotOptimize(r.Answer);
+    }
+    state.counters["positions"] = benchmark::Counter(static_cast<double>(positions), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_SolverPositionsPerSecond)
+    ->ArgsProduct({{1, 3, 9}, {1, 0}})
+    ->ArgNames({"game", "autoplay"})
+    ->Unit(benchmark::kMillisecond);
+
+int DealsPerGame()
+{
+    const char* env = std::getenv("KESTREL_SOLVER_BENCH_DEALS");
+    const int n = env ? std::atoi(env) : 0;
+    return n > 0 ? n : 8;
+}
+
+void BM_SolverTimeToVerdict(benchmark::State& state)
+{
+    SurveyRequest request;
+    request.Game = static_cast<int>(state.range(0));
+    request.Deals = DealsPerGame();
+    request.Budget.Seconds = 10;
+    SurveySummary s;
+    for (auto _ : state) s = Summarise(RunSurvey(request));
+    state.counters["deals"] = s.Deals;
+    state.counters["median_s"] = s.MedianSeconds;
+    state.counters["p95_s"] = s.P95Seconds;
+    state.counters["won_pct"] = 100 * s.Won.Value;
+    state.counters["lost_pct"] = 100 * s.NotWinnable.Value;
+    state.counters["unknown_pct"] = 100 * s.Unknown.Value;
+}
+BENCHMARK(BM_SolverTimeToVerdict)->DenseRange(1, 11)->ArgName("game")->Iterations(1)->Unit(benchmark::kSecond);
+
+}  // namespace

@@ -6,7 +6,6 @@
 #include <mutex>
 #include <thread>
 
-#include "engine/autoplay.h"
 #include "engine/deal.h"
 
 void SetUpSurveyTable(Table& t, const SurveyRequest& request)
@@ -15,25 +14,14 @@ void SetUpSurveyTable(Table& t, const SurveyRequest& request)
     t.Rules = request.Rules;
     t.ClientWidth = 840;
     t.ClientHeight = 600;
-    LayoutScreen screen;
-    screen.ScreenWidth = 1280;
-    screen.ScreenHeight = 1024;
-    screen.WindowWidth = 900;
-    screen.WindowHeight = 700;
-    SetUpGameRules(t, screen);
+    SetUpGameRules(t);
 }
 
 void DealSurveyDeal(Table& t, uint64_t seed, bool autoPlay)
 {
     t.Rng.Seed(seed);
     t.AutoPlay = autoPlay;
-    t.GameOver = false;
-    t.WinPending = false;
-    ClearTable(t.Lib);
-    SetDefaultValues(t.Lib);
-    ShuffleDeck(t);
-    DealGame(t);
-    AfterMove(t);
+    NewGame(t);
 }
 
 std::vector<DealOutcome> RunSurvey(const SurveyRequest& request, const SurveyProgress& progress,

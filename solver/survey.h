@@ -50,10 +50,10 @@ struct SurveySummary {
 // Called after every deal from the thread that solved it, one call at a time.
 using SurveyProgress = std::function<void(int done, int total)>;
 
-// Lays a scratch table out for the request's game, as a table window would (no window).
+// Sets a scratch table up for the request's game, as a table window would (no window).
 void SetUpSurveyTable(Table& t, const SurveyRequest& request);
-// Shuffles and deals seed `seed` on a table SetUpSurveyTable prepared, with the request's AutoPlay, and
-// tidies up after the deal as play does (auto-play may move cards at once).
+// Shuffles and deals seed `seed` on a table SetUpSurveyTable prepared, with the given AutoPlay, as New Game
+// does: the table tidies up after the deal (auto-play may move cards at once).
 void DealSurveyDeal(Table& t, uint64_t seed, bool autoPlay);
 
 std::vector<DealOutcome> RunSurvey(const SurveyRequest& request, const SurveyProgress& progress = {},

@@ -8,8 +8,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "engine/autoplay.h"
-#include "engine/moves.h"
+#include "engine/drag.h"
 #include "engine/piles.h"
 
 namespace solvertest {
@@ -32,58 +31,33 @@ inline std::string KeyOf(const Table& t)
     return key;
 }
 
-// Every table one move away: each card a press can take (a top card, or a covered face-up card of a fanned pile
-// whose group may be picked up) dropped on every pile that takes it, a stock click, and a card put back where it
-// was (the table tidies up after it as after every move).
-inline std::vector<Table> NextTables(Table t)
+// Every table one move away, by the engine's move protocol: each card a press can take (a top card, or a
+// covered face-up card of a fanned pile whose group may be picked up) dropped on every pile that takes it, a
+// stock click, and a card put back where it was (the table tidies up after it as after every move).
+inline std::vector<Table> NextTables(const Table& t)
 {
     std::vector<Table> out;
-    bool canPutBack = false;
     for (int p = 1; p <= t.NumPiles; ++p) {
-        if (IsFoundation(t, p)) continue;
         const Pile& pile = t.Piles[p];
         for (int n = pile.CardCount; n >= 1; --n) {
-            const int card = pile.Cards[n];
-            const int size = pile.CardCount - n + 1;
-            if (size > 1 && pile.FanDown == 0) break;
-            if (GetCardStatus(t.Lib, card) != 1 || GetCardDisabled(t.Lib, card)) continue;
-            t.Drag.DragCard = card;
-            if (size > 1 && !CanPickUpGroup(t)) continue;
-            canPutBack = true;
-            for (int q = 1; q <= t.NumPiles; ++q) {
-                if (q == p || !PileTakes(t, q, card, size)) continue;
-                Table next = t;
-                next.Drag = DragState{};
-                next.Drag.DragCard = card;
-                if (size > 1) {
-                    for (int k = n; k <= pile.CardCount; ++k) next.Drag.DragBlock.push_back(pile.Cards[k]);
-                    next.Drag.DragBlockSize = size;
-                    MoveDragBlock(next, q);
-                } else {
-                    MoveDragCard(next, q);
-                }
-                next.Drag = DragState{};
-                AfterMove(next);
-                next.UndoList.clear();
-                out.push_back(std::move(next));
+            // Only a fanned pile shows its covered cards to a press.
+            if (n < pile.CardCount && pile.FanDown == 0) break;
+            Table holding = t;
+            const int stock = holding.Piles[holding.StockPile].CardCount;
+            if (!TakeCard(holding, p, n)) {
+                if (holding.Piles[holding.StockPile].CardCount != stock) out.push_back(std::move(holding));
+                continue;
             }
+            for (int q = 1; q <= t.NumPiles; ++q) {
+                if (q == p) continue;
+                Table next = holding;
+                if (DropHeldOn(next, q)) out.push_back(std::move(next));
+            }
+            DropHeldOn(holding, p);  // put back
+            out.push_back(std::move(holding));
         }
     }
-    t.Drag = DragState{};
-    const int stockTop = TopCard(t, t.StockPile);
-    if (stockTop != 0 && GetCardStatus(t.Lib, stockTop) == 0) {
-        Table next = t;
-        TurnCards(next, 1, next.StockPile, next.WastePile);
-        AfterMove(next);
-        next.UndoList.clear();
-        out.push_back(std::move(next));
-    }
-    if (canPutBack) {
-        Table next = t;
-        AfterMove(next);
-        next.UndoList.clear();
-        out.push_back(std::move(next));
-    }
+    for (Table& next : out) next.UndoList.clear();
     return out;
 }
 

@@ -1,17 +1,17 @@
 #pragma once
-// Playing a solver's move list on the real table, move by move, as a player would: each move is picked up
-// the way a press picks it up and dropped with the engine's own move functions, after the engine's judges
-// have agreed it is legal; the table tidies up after it as after every move.
+// Playing a solver's move list on the real table, move by move, through the engine's one move protocol: each
+// card is taken as a press takes it and dropped on its pile, after the engine's judges have agreed the move
+// is legal; the table tidies up after it as after every move.
 
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "engine/autoplay.h"
 #include "engine/consistency.h"
+#include "engine/drag.h"
 #include "engine/moves.h"
 #include "engine/piles.h"
-#include "solver/solve.h"
+#include "solver/playermove.h"
 
 namespace solvertest {
 
@@ -23,43 +23,26 @@ inline std::string PlayMove(Table& t, const PlayerMove& m)
     if (m.From < 1 || m.From > t.NumPiles || m.To < 1 || m.To > t.NumPiles) return why.str() + "no such pile";
     const Pile& from = t.Piles[m.From];
     if (m.Count < 1 || m.Count > from.CardCount) return why.str() + "the pile has too few cards";
-    const int card = from.Cards[from.CardCount - m.Count + 1];
+    const int n = from.CardCount - m.Count + 1;
+    const int card = from.Cards[n];
     if (m.From == t.StockPile && m.To == t.WastePile && GetCardStatus(t.Lib, card) == 0) {
         if (m.Count != 1) return why.str() + "a stock click turns one card";
-        TurnCards(t, 1, t.StockPile, t.WastePile);
-        AfterMove(t);
+        const int stock = from.CardCount;
+        TakeCard(t, m.From, n);
+        if (t.Piles[t.StockPile].CardCount != stock - 1) return why.str() + "the stock did not turn";
         return "";
     }
-    if (GetCardStatus(t.Lib, card) != 1 || GetCardDisabled(t.Lib, card))
-        return why.str() + "the card cannot be picked up";
     if (m.Count > 1 && from.FanDown == 0) return why.str() + "a covered card of this pile cannot be pressed on";
-    DragState& d = t.Drag;
-    d = DragState{};
-    d.DragCard = card;
-    if (m.Count > 1) {
-        if (!CanPickUpGroup(t)) return why.str() + "the group cannot be picked up";
-        for (int n = from.CardCount - m.Count + 1; n <= from.CardCount; ++n) d.DragBlock.push_back(from.Cards[n]);
-        d.DragBlockSize = m.Count;
-        d.DragMode = 1;
-    } else {
-        d.DragMode = 2;
-    }
+    if (!TakeCard(t, m.From, n)) return why.str() + "the card cannot be picked up";
+    if (m.Count > 1 && !CanPickUpGroup(t)) return why.str() + "the group cannot be picked up";
     if (m.From == m.To) {
         // Put back where it was: nothing moves, the table tidies up.
-        d.DragMode = 0;
-        AfterMove(t);
+        if (DropHeldOn(t, m.To)) return why.str() + "the card landed on its own pile";
         return "";
     }
     if (!PileTakes(t, m.To, card, m.Count)) return why.str() + "the target pile does not take it";
-    if (IsFoundation(t, m.To))
-        for (int f = t.FirstFoundation; f < m.To; ++f)
-            if (PileTakes(t, f, card, 1)) return why.str() + "an earlier foundation takes it";
-    if (m.Count > 1)
-        MoveDragBlock(t, m.To);
-    else
-        MoveDragCard(t, m.To);
-    d.DragMode = 0;
-    AfterMove(t);
+    if (IsFoundation(t, m.To) && FoundationFor(t, card) != m.To) return why.str() + "an earlier foundation takes it";
+    if (!DropHeldOn(t, m.To)) return why.str() + "the drop did not land";
     return "";
 }
 

@@ -21,7 +21,7 @@ void AskJudge(int buildRule, int baseValue, bool foundation, std::array<CardSet,
 
 }  // namespace
 
-void MakeContext(const SolverRules& rules, SolverContext& ctx)
+void MakeContext(const SolverRules& rules, SolverContext& ctx, bool exchangeTableaus)
 {
     ctx.Rules = rules;
     for (int i = 0; i < rules.NumFlatPiles; ++i)
@@ -43,11 +43,18 @@ void MakeContext(const SolverRules& rules, SolverContext& ctx)
         for (int i = 0; i < rules.NumTableaus; ++i) ctx.BuiltOn[lower] |= ctx.FlatTakesSingle[i][lower + 1];
     }
 
-    bool alike = !rules.AutoPlay;
+    // Watching auto-play's choices counts the cards home, which needs the foundations to be runs.
+    bool alike = exchangeTableaus && (!rules.AutoPlay || rules.FoundationsAreRuns);
     for (int i = 1; i < rules.NumTableaus; ++i)
         alike = alike && rules.BuildRule[i] == rules.BuildRule[0] && rules.BaseValue[i] == rules.BaseValue[0] &&
                 rules.Fans[i] == rules.Fans[0];
+    // Auto-play must take from every tableau pile or from none.
+    int tableauSources = 0;
+    for (int k = 0; k < rules.NumAutoSources; ++k)
+        if (rules.AutoSources[k] >= 0 && rules.AutoSources[k] < rules.NumTableaus) ++tableauSources;
+    alike = alike && (tableauSources == 0 || tableauSources == rules.NumTableaus);
     ctx.TableauSymmetric = alike;
+    ctx.WatchAutoPlayChoices = alike && rules.AutoPlay;
     for (int i = 0; i < rules.NumFlatPiles; ++i) {
         const bool exchangeable = alike && i < rules.NumTableaus;
         ctx.PileSalt[i] = hashing::SplitMix(0x7AB1E000ull + (exchangeable ? 0 : static_cast<uint64_t>(i) + 1));

@@ -31,12 +31,17 @@ struct SolverContext {
     // The cards some tableau pile lets be put on a card: what a card on the tableau can still be needed for.
     std::array<CardSet, 52> BuiltOn{};
 
-    // The tableau piles are alike and auto-play is off: exchanging two of them gives the same game.
+    // The tableau piles are alike: exchanging two of them gives the same game, as long as auto-play never has
+    // to choose between the two cards of one value (it takes the first in pile order, so the order of the
+    // piles would decide). With auto-play off that never happens; with it on, every move after which it could
+    // is reported (MoveReport), and a search that met one may not count on the exchange.
     bool TableauSymmetric = false;
+    bool WatchAutoPlayChoices = false;
     std::array<uint64_t, SolverMaxFlatPiles> PileSalt{};
 };
 
-void MakeContext(const SolverRules& rules, SolverContext& ctx);
+// `exchangeTableaus` false keeps the tableau piles apart even where they are alike.
+void MakeContext(const SolverRules& rules, SolverContext& ctx, bool exchangeTableaus = true);
 
 // The key of a state worked out from nothing (the search keeps it up to date afterwards).
 void ComputeKeys(const SolverContext& ctx, SolverState& s);

@@ -44,6 +44,7 @@ bool NeverNeededAgain(const SolverContext& ctx, const SolverState& s, int value)
 struct Edit {
     const SolverContext& Ctx;
     SolverState& S;
+    MoveReport* Report = nullptr;
     uint32_t Touched = 0;
 
     void Touch(int i)
@@ -127,11 +128,68 @@ struct Edit {
             if (TopFaceDown(i)) TurnTop(i);
     }
 
+    // The top card of an auto-play source, SolverNoCard when it has none.
+    uint8_t SourceTop(int src, int depth = 0) const
+    {
+        if (src == SolverRules::StockSource)
+            return S.StockCount > depth ? Ctx.Rules.Stock[S.StockCount - 1 - depth] : SolverNoCard;
+        return PileSize(S, src) > depth ? S.Cards[S.Start[src + 1] - 1 - depth] : SolverNoCard;
+    }
+
+    bool SomethingGoesHome() const
+    {
+        for (int k = 0; k < Ctx.Rules.NumAutoSources; ++k) {
+            const uint8_t top = SourceTop(Ctx.Rules.AutoSources[k]);
+            if (top != SolverNoCard && CardFaceUp(top) && FirstFoundationFor(Ctx, S, CardValue(top)) >= 0) return true;
+        }
+        return false;
+    }
+
+    // Whether auto-play from here could, in some order of the piles, come to a moment where both cards of a
+    // value wait to go home and only one foundation takes them. Worked out generously: every card that
+    // could go home in some order is taken to go (a source gives up its cards from the top while each fits
+    // on what is home or could be), and then a value whose two cards could both go from different piles,
+    // with none home and fewer than both cards below it home, could be chosen between. Nothing here depends on the
+    // order of the piles, so a position and the same position with its tableau piles exchanged get the same answer.
+    bool CouldChoose() const
+    {
+        const SolverRules& r = Ctx.Rules;
+        int home[52] = {};
+        for (uint8_t top : S.Foundation)
+            if (top != SolverNoCard)
+                for (int v = top - top % 13; v <= top; ++v) ++home[v];
+        int going[52] = {};
+        int goingFrom[52];  // the source of a card of the value that could go; two from one pile never wait together
+        bool mayGo[52] = {};
+        int taken[SolverMaxFlatPiles + 1] = {};
+        for (bool more = true; more;) {
+            more = false;
+            for (int k = 0; k < r.NumAutoSources; ++k) {
+                const int src = r.AutoSources[k];
+                int& n = taken[src == SolverRules::StockSource ? SolverMaxFlatPiles : src];
+                for (uint8_t card; (card = SourceTop(src, n)) != SolverNoCard; ++n) {
+                    const bool turnsUp = r.TurnUp && src >= 0 && src < r.NumTableaus;
+                    const int v = CardValue(card);
+                    const bool fits = Rank(v) == 1 || home[v - 1] > 0 || mayGo[v - 1];
+                    if (!(CardFaceUp(card) || turnsUp) || !fits) break;
+                    if (going[v] == 0 || goingFrom[v] != src) ++going[v];
+                    goingFrom[v] = src;
+                    mayGo[v] = more = true;
+                }
+            }
+        }
+        for (int v = 0; v < 52; ++v)
+            if (Rank(v) > 1 && going[v] == 2 && home[v] == 0 && home[v - 1] < 2) return true;
+        return false;
+    }
+
     // RunAutoPlay: passes over the sources in pile order until one moves nothing; each source gives its top
     // card to the first foundation that takes it for as long as it can, with a turn-up after every card.
     void AutoPlay()
     {
         const SolverRules& r = Ctx.Rules;
+        if (Ctx.WatchAutoPlayChoices && Report && !Report->AutoPlayMightChoose && SomethingGoesHome() && CouldChoose())
+            Report->AutoPlayMightChoose = true;
         for (bool moved = true; moved;) {
             moved = false;
             for (int k = 0; k < r.NumAutoSources; ++k) {
@@ -279,9 +337,9 @@ int GenerateMoves(const SolverContext& ctx, const SolverState& s, SolverMove* ou
     return g.Count;
 }
 
-void MakeMove(const SolverContext& ctx, SolverState& s, const SolverMove& m)
+void MakeMove(const SolverContext& ctx, SolverState& s, const SolverMove& m, MoveReport* report)
 {
-    Edit e{ctx, s};
+    Edit e{ctx, s, report};
     const SolverRules& r = ctx.Rules;
     uint8_t cards[SolverCards];
     if (m.From == m.To) {

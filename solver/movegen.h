@@ -36,8 +36,16 @@ enum class MoveSet { Complete, Streamlined };
 // returned alone.
 int GenerateMoves(const SolverContext& ctx, const SolverState& s, SolverMove* out, MoveSet set = MoveSet::Complete);
 
-// Makes the move and what follows it by itself; keeps the key up to date.
-void MakeMove(const SolverContext& ctx, SolverState& s, const SolverMove& m);
+// What making a move found out besides the position it leads to.
+struct MoveReport {
+    // Auto-play after the move could have had to choose between the two cards of one value, so that the
+    // order of the tableau piles decided what went home (see SolverContext::WatchAutoPlayChoices).
+    bool AutoPlayMightChoose = false;
+};
+
+// Makes the move and what follows it by itself; keeps the key up to date. `report`, when given, gathers
+// what the move found out (it is only ever set, never cleared).
+void MakeMove(const SolverContext& ctx, SolverState& s, const SolverMove& m, MoveReport* report = nullptr);
 
 // Whether the table has nothing left to do by itself: no exposed face-down card waits to be turned up,
 // no card waits for auto-play. Play always leaves a position so; a position read from a file may not be.

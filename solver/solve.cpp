@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <utility>
 
 #include "solver/hashing.h"
 
@@ -124,7 +125,7 @@ bool Cancelled(const SearchLimits& limits) { return limits.Cancel && limits.Canc
 
 // One depth-first search over the given moves from the root, with a fresh table of positions seen.
 SearchEnd Search(SolverWorkspace& ws, const SolverState& root, MoveSet set, const SearchLimits& limits,
-                 int64_t& positions, std::vector<PlayerMove>& line, uint64_t shuffle = 0)
+                 int64_t& positions, std::vector<PlayerMove>& line, uint64_t shuffle = 0, MoveReport* report = nullptr)
 {
     // A probe of a restarting search mixes some chance into the order of moves of nearly equal promise.
     auto stir = [&](SolverMove* first, int count, uint64_t key) {
@@ -167,7 +168,7 @@ SearchEnd Search(SolverWorkspace& ws, const SolverState& root, MoveSet set, cons
         }
         const SolverMove m = moves[f.NextMove++];
         SolverState child = f.State;
-        MakeMove(ctx, child, m);
+        MakeMove(ctx, child, m, report);
         ++positions;
         if ((positions - first) % CheckEvery == 0 &&
             (Cancelled(limits) || (limits.Positions > 0 && positions - first >= limits.Positions) ||
@@ -268,11 +269,24 @@ SolveResult Solve(const SolverPosition& position, const SolveBudget& budget, con
         if (budget.Positions > 0) quick.Positions = std::max<int64_t>(1, quick.Positions);
         if (quick.Seconds <= 0 && quick.Positions <= 0) quick.Positions = StreamlinedWithoutLimit;
         end = QuickSearch(ws, root, quick, result.Positions, result.Moves);
-        if (end != SearchEnd::Won && !Cancelled(quick)) {
+        auto complete = [&] {
             SearchLimits full{start, budget.Seconds, budget.Positions > 0 ? budget.Positions - result.Positions : 0,
                               cancel};
             if (budget.Positions > 0 && full.Positions <= 0) full.Positions = 1;
-            end = Search(ws, root, MoveSet::Complete, full, result.Positions, result.Moves);
+            MoveReport report;
+            const SearchEnd e = Search(ws, root, MoveSet::Complete, full, result.Positions, result.Moves, 0, &report);
+            return std::pair{e, report};
+        };
+        if (end != SearchEnd::Won && !Cancelled(quick)) {
+            auto [e, report] = complete();
+            end = e;
+            if (end == SearchEnd::Exhausted && report.AutoPlayMightChoose) {
+                // Somewhere auto-play could have chosen by the order of the piles: the lines of exchanged piles
+                // were not all alike, so search them all, the piles kept apart.
+                MakeContext(position.Rules, ws.Context, false);
+                ComputeKeys(ws.Context, root);
+                end = complete().first;
+            }
         }
     }
     result.Answer = end == SearchEnd::Won         ? Verdict::Winnable

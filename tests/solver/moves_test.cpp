@@ -86,8 +86,8 @@ TEST_P(SolverMoves, FollowTheTableThroughRandomGames)
     }
 }
 
-// With auto-play on no move is left out as proven useless, so every move the engine allows must be there (a
-// card to another foundation that takes it is the same move as to the first).
+// With auto-play on and the tableau piles kept apart no move is left out as proven useless, so every move the
+// engine allows must be there (a card to another foundation that takes it is the same move as to the first).
 class OfferedMoves : public ::testing::TestWithParam<Game> {};
 
 TEST_P(OfferedMoves, AreEveryMoveTheEngineAllows)
@@ -105,7 +105,7 @@ TEST_P(OfferedMoves, AreEveryMoveTheEngineAllows)
         std::mt19937_64 rng(seed);
         for (int step = 0; step < 150 && !t.GameOver; ++step) {
             const SolverPosition pos = PositionOf(t);
-            MakeContext(pos.Rules, ctx);
+            MakeContext(pos.Rules, ctx, false);
             const int n = GenerateMoves(ctx, pos.State, moves.data());
             std::set<std::tuple<int, int, int>> offered;
             for (int k = 0; k < n; ++k) {
@@ -140,5 +140,47 @@ std::string GameName(const ::testing::TestParamInfo<Game>& info)
 }
 
 INSTANTIATE_TEST_SUITE_P(Games, OfferedMoves, ::testing::ValuesIn(Games), GameName);
+
+}  // namespace
+
+namespace {
+
+using enginetest::Card;
+using enginetest::Layer;
+
+// Both fives of hearts wait on top of two piles and only one foundation takes a five: auto-play takes the one
+// of the lower pile, so which pile is which decides. The solver must say so; with the second five in the
+// stock there is nothing to choose.
+TEST(AutoPlayChoices, AreReportedWhenBothCardsOfAValueWaitForOneFoundation)
+{
+    for (const bool secondOnTheTableau : {true, false}) {
+        Table t;
+        enginetest::SetUpTable(t, 1);
+        std::vector<Layer> layers;
+        for (int f = 0; f < 8; ++f) {
+            const int suit = f % 4, deck = f / 4;
+            const int top = suit != enginetest::Hearts ? 13 : deck == 0 ? 4 : 3;
+            Layer home{t.FirstFoundation + f, {}, true};
+            for (int rank = 1; rank <= top; ++rank) home.Cards.push_back(Card(rank, enginetest::Suit(suit), deck));
+            layers.push_back(home);
+        }
+        layers.push_back({1, {Card(5, enginetest::Hearts, 0)}, true});
+        layers.push_back({secondOnTheTableau ? 2 : t.StockPile, {Card(5, enginetest::Hearts, 1)}, secondOnTheTableau});
+        enginetest::Rig(t, layers);
+        t.AutoPlay = true;
+        const SolverPosition pos = PositionOf(t);
+        SolverContext ctx;
+        MakeContext(pos.Rules, ctx);
+        ASSERT_TRUE(ctx.WatchAutoPlayChoices);
+        SolverMove settle;
+        ASSERT_TRUE(SettleMove(ctx, pos.State, settle));
+        SolverState s = pos.State;
+        ComputeKeys(ctx, s);
+        MoveReport report;
+        MakeMove(ctx, s, settle, &report);
+        EXPECT_EQ(report.AutoPlayMightChoose, secondOnTheTableau);
+        EXPECT_EQ(static_cast<int>(s.OnFoundations), 104 - 9 - 10 + 1);  // one five went home
+    }
+}
 
 }  // namespace

@@ -21,12 +21,12 @@ SolverPosition Deal(int game, uint64_t seed, bool autoPlay)
 }
 
 // A deal that is neither won nor lost within the budget, so every iteration searches the same number of
-// positions: "Forty Thieves" (single cards), "Rank and File" (face-down cards, groups), "Josephine" (groups).
+// positions: "Forty Thieves" (single cards), "Midshipman" (face-down cards), "Josephine" (groups).
 void BM_SolverPositionsPerSecond(benchmark::State& state)
 {
     const int game = static_cast<int>(state.range(0));
     const bool autoPlay = state.range(1) != 0;
-    const SolverPosition pos = Deal(game, game == 3 ? 3 : 1, autoPlay);
+    const SolverPosition pos = Deal(game, game == 6 ? 6 : 1, autoPlay);
     SolveBudget budget;
     budget.Seconds = 0;
     budget.Positions = 2'000'000;
@@ -41,7 +41,7 @@ void BM_SolverPositionsPerSecond(benchmark::State& state)
     state.counters["positions"] = benchmark::Counter(static_cast<double>(positions), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_SolverPositionsPerSecond)
-    ->ArgsProduct({{1, 3, 9}, {1, 0}})
+    ->ArgsProduct({{1, 6, 9}, {1, 0}})
     ->ArgNames({"game", "autoplay"})
     ->Unit(benchmark::kMillisecond);
 

@@ -10,6 +10,14 @@ namespace {
 inline int Rank(int value) { return value % 13 + 1; }
 inline int Suit(int value) { return value / 13; }
 
+// The cards some foundation takes now.
+CardSet HomeTakes(const SolverContext& ctx, const SolverState& s)
+{
+    CardSet takes = 0;
+    for (int f = 0; f < SolverFoundations; ++f) takes |= ctx.FoundationTakesSingle[f][TopIndex(s.Foundation[f])];
+    return takes;
+}
+
 int FirstFoundationFor(const SolverContext& ctx, const SolverState& s, int value)
 {
     for (int f = 0; f < SolverFoundations; ++f)
@@ -99,6 +107,10 @@ struct Edit {
         S.PileSum[i] += hashing::Square(h, S.Cards[n]);
     }
 
+    // HomeTakes, kept up to date by ToFoundation once AutoPlay has worked it out.
+    CardSet Home = 0;
+    bool HomeKnown = false;
+
     void ToFoundation(int f, uint8_t card)
     {
         S.Key[0] -= hashing::FoundationTerm(0, S.Foundation[f]);
@@ -107,6 +119,7 @@ struct Edit {
         S.Key[0] += hashing::FoundationTerm(0, S.Foundation[f]);
         S.Key[1] += hashing::FoundationTerm(1, S.Foundation[f]);
         ++S.OnFoundations;
+        if (HomeKnown) Home = HomeTakes(Ctx, S);
     }
 
     uint8_t TakeFromStock()
@@ -140,7 +153,7 @@ struct Edit {
     {
         for (int k = 0; k < Ctx.Rules.NumAutoSources; ++k) {
             const uint8_t top = SourceTop(Ctx.Rules.AutoSources[k]);
-            if (top != SolverNoCard && CardFaceUp(top) && FirstFoundationFor(Ctx, S, CardValue(top)) >= 0) return true;
+            if (top != SolverNoCard && CardFaceUp(top) && Holds(Home, CardValue(top))) return true;
         }
         return false;
     }
@@ -188,6 +201,8 @@ struct Edit {
     void AutoPlay()
     {
         const SolverRules& r = Ctx.Rules;
+        Home = HomeTakes(Ctx, S);
+        HomeKnown = true;
         if (Ctx.WatchAutoPlayChoices && Report && !Report->AutoPlayMightChoose && SomethingGoesHome() && CouldChoose())
             Report->AutoPlayMightChoose = true;
         for (bool moved = true; moved;) {
@@ -203,9 +218,8 @@ struct Edit {
                         if (S.Start[src + 1] == S.Start[src]) break;
                         top = PileTop(S, src);
                     }
-                    if (!CardFaceUp(top)) break;
+                    if (!CardFaceUp(top) || !Holds(Home, CardValue(top))) break;
                     const int f = FirstFoundationFor(Ctx, S, CardValue(top));
-                    if (f < 0) break;
                     uint8_t card;
                     if (src == SolverRules::StockSource)
                         card = TakeFromStock();
@@ -229,6 +243,9 @@ struct Generator {
     int Count = 0;
     int FirstEmptyTableau = -1;
     bool SafeFound = false;
+    CardSet Home = 0;                                                     // what the foundations take now
+    std::array<CardSet, SolverMaxFlatPiles> TakesSingle{}, TakesGroup{};  // what each flat pile takes now
+    std::array<bool, SolverMaxFlatPiles> Empty{};
 
     void Add(int from, int to, int count, int score)
     {
@@ -246,9 +263,9 @@ struct Generator {
         const bool onItsBase = sourceRule >= 0 && !empties && !exposes &&
                                Holds(Ctx.FlatTakesSingle[sourceRule][CardValue(below) + 1], lead);
         // The card beneath goes home next: a strong reason for the move.
-        const bool freesHome = !empties && !exposes && FirstFoundationFor(Ctx, S, CardValue(below)) >= 0;
+        const bool freesHome = !empties && !exposes && Holds(Home, CardValue(below));
 
-        if (count == 1 || Ctx.FoundationsTakeGroups) {
+        if ((count == 1 && Holds(Home, lead)) || Ctx.FoundationsTakeGroups) {
             for (int f = 0; f < SolverFoundations; ++f) {
                 const auto& takes = count == 1 ? Ctx.FoundationTakesSingle[f] : Ctx.FoundationTakesGroup[f];
                 if (!Holds(takes[TopIndex(S.Foundation[f])], lead)) continue;
@@ -266,10 +283,8 @@ struct Generator {
         }
 
         for (int j = 0; j < r.NumFlatPiles; ++j) {
-            if (j == from) continue;
-            const bool empty = S.Start[j + 1] == S.Start[j];
-            const auto& takes = count == 1 ? Ctx.FlatTakesSingle[j] : Ctx.FlatTakesGroup[j];
-            if (!Holds(takes[empty ? 0 : CardValue(PileTop(S, j)) + 1], lead)) continue;
+            if (j == from || !Holds(count == 1 ? TakesSingle[j] : TakesGroup[j], lead)) continue;
+            const bool empty = Empty[j];
             if (empty && Ctx.TableauSymmetric && j < r.NumTableaus) {
                 // The empty tableau piles can be exchanged for one another: one stands for all. A whole pile
                 // moved onto one only exchanges two piles.
@@ -300,11 +315,14 @@ struct Generator {
     void Run()
     {
         const SolverRules& r = Ctx.Rules;
-        for (int j = 0; j < r.NumTableaus; ++j)
-            if (S.Start[j + 1] == S.Start[j]) {
-                FirstEmptyTableau = j;
-                break;
-            }
+        Home = HomeTakes(Ctx, S);
+        for (int j = 0; j < r.NumFlatPiles; ++j) {
+            Empty[j] = S.Start[j + 1] == S.Start[j];
+            const int top = Empty[j] ? 0 : CardValue(PileTop(S, j)) + 1;
+            TakesSingle[j] = Ctx.FlatTakesSingle[j][top];
+            TakesGroup[j] = Ctx.FlatTakesGroup[j][top];
+            if (Empty[j] && j < r.NumTableaus && FirstEmptyTableau < 0) FirstEmptyTableau = j;
+        }
         for (int i = 0; i < r.NumFlatPiles && !SafeFound; ++i) {
             const int first = S.Start[i], end = S.Start[i + 1];
             if (end == first) continue;

@@ -124,3 +124,22 @@ std::string FormatSummary(const SurveyRequest& request, const SurveySummary& s)
                   s.MedianSeconds, s.P95Seconds, s.MaxSeconds);
     return head + share("winnable", s.Won) + share("not winnable", s.NotWinnable) + share("unknown", s.Unknown) + times;
 }
+
+std::string SurveyTableHead()
+{
+    return "| game | AutoPlay | deals | winnable | not winnable | unknown | median | 95th pct |\n"
+           "|---|---|---:|---|---|---|---:|---:|\n";
+}
+
+std::string SurveyTableRow(const std::string& game, bool autoPlay, const SurveySummary& s)
+{
+    auto share = [](const Share& sh) {
+        char text[80];
+        std::snprintf(text, sizeof text, "%.1f %% (%.1f-%.1f)", 100 * sh.Value, 100 * sh.Low, 100 * sh.High);
+        return std::string(text);
+    };
+    char times[80];
+    std::snprintf(times, sizeof times, "%.2f s | %.2f s", s.MedianSeconds, s.P95Seconds);
+    return "| " + game + " | " + (autoPlay ? "on" : "off") + " | " + std::to_string(s.Deals) + " | " + share(s.Won) +
+           " | " + share(s.NotWinnable) + " | " + share(s.Unknown) + " | " + times + " |\n";
+}

@@ -63,3 +63,6 @@ Share WilsonShare(int count, int total);
 SurveySummary Summarise(const std::vector<DealOutcome>& outcomes);
 // The summary as lines of text, for a terminal or a report.
 std::string FormatSummary(const SurveyRequest& request, const SurveySummary& summary);
+// The same as one row of a table of several surveys (Markdown), and the table's head.
+std::string SurveyTableHead();
+std::string SurveyTableRow(const std::string& game, bool autoPlay, const SurveySummary& summary);

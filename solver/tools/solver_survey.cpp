@@ -1,8 +1,10 @@
 // A developer's front end to the survey, until the program's own command line offers it: deals and solves
-// seeded deals of one game and prints the summary (and, with --each, one line per deal).
+// seeded deals of one game and prints the summary (and, with --each, one line per deal); with --all-games,
+// every named game in turn, as one table.
 //
 //   solver_survey --game N [--rules T,C,F,M,B] [--deals K] [--threads T] [--budget SECONDS]
-//                 [--positions P] [--autoplay on|off] [--first-seed S] [--table-mb M] [--each]
+//                 [--positions P] [--autoplay on|off|both] [--first-seed S] [--table-mb M] [--each]
+//   solver_survey --all-games [the same options but --game and --rules]
 
 #include <unistd.h>
 #include <cstdio>
@@ -32,19 +34,25 @@ bool Number(const char* text, double& out)
 int main(int argc, char** argv)
 {
     SurveyRequest request;
-    bool each = false;
+    bool each = false, allGames = false, bothAutoPlays = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--each") {
             each = true;
             continue;
         }
+        if (arg == "--all-games") {
+            allGames = true;
+            continue;
+        }
         if (i + 1 >= argc) return Fail("missing value after " + arg);
         const char* value = argv[++i];
         double v = 0;
         if (arg == "--autoplay") {
-            if (std::strcmp(value, "on") && std::strcmp(value, "off")) return Fail("--autoplay takes on or off");
-            request.AutoPlay = std::strcmp(value, "on") == 0;
+            const std::string v = value;
+            if (v != "on" && v != "off" && v != "both") return Fail("--autoplay takes on, off or both");
+            request.AutoPlay = v != "off";
+            bothAutoPlays = v == "both";
         } else if (arg == "--rules") {
             int r[5];
             if (std::sscanf(value, "%d,%d,%d,%d,%d", &r[0], &r[1], &r[2], &r[3], &r[4]) != 5)
@@ -77,18 +85,43 @@ int main(int argc, char** argv)
         }
     }
     const bool tty = isatty(2);
-    const std::vector<DealOutcome> outcomes = RunSurvey(request, [&](int done, int total) {
+    auto progress = [&](int done, int total) {
         if (tty) std::fprintf(stderr, "\r%d / %d", done, total);
-    });
+    };
+    auto gameName = [](const SurveyRequest& r) {
+        return std::string(r.Game >= 1 && r.Game <= NumNamedGames ? Catalogue()[r.Game].Name : "rule set");
+    };
+
+    if (allGames || bothAutoPlays) {
+        std::printf("Seeds %llu to %llu, budget %g s and %lld positions per deal (0: none), %d threads\n\n%s",
+                    static_cast<unsigned long long>(request.FirstSeed),
+                    static_cast<unsigned long long>(request.FirstSeed + std::max(0, request.Deals - 1)),
+                    request.Budget.Seconds, static_cast<long long>(request.Budget.Positions), request.Threads,
+                    SurveyTableHead().c_str());
+        std::fflush(stdout);
+        const int first = allGames ? 1 : request.Game, last = allGames ? NumNamedGames : request.Game;
+        for (int game = first; game <= last; ++game)
+            for (const bool autoPlay : {true, false}) {
+                if (!bothAutoPlays && autoPlay != request.AutoPlay) continue;
+                SurveyRequest r = request;
+                r.Game = game;
+                r.AutoPlay = autoPlay;
+                const SurveySummary s = Summarise(RunSurvey(r, progress));
+                if (tty) std::fprintf(stderr, "\r");
+                std::printf("%s", SurveyTableRow(gameName(r), autoPlay, s).c_str());
+                std::fflush(stdout);
+            }
+        return 0;
+    }
+
+    const std::vector<DealOutcome> outcomes = RunSurvey(request, progress);
     if (tty) std::fprintf(stderr, "\n");
     if (each)
         for (const DealOutcome& o : outcomes)
             std::printf("%llu %s %.3f %lld %d\n", static_cast<unsigned long long>(o.Seed), VerdictText(o.Answer),
                         o.Seconds, static_cast<long long>(o.Positions), o.Moves);
     const SurveySummary s = Summarise(outcomes);
-    std::printf("%s: %s",
-                request.Game >= 1 && request.Game <= NumNamedGames ? Catalogue()[request.Game].Name : "rule set",
-                FormatSummary(request, s).c_str());
+    std::printf("%s: %s", gameName(request).c_str(), FormatSummary(request, s).c_str());
     std::printf("positions per second per thread: %.0f\n", s.PositionsPerSecond);
     return 0;
 }

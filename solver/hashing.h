@@ -7,8 +7,8 @@
 // different sums never give the same term); for every foundation a word for its top card; and a word for
 // the number of cards left in the stock. Because the foundations are added as a multiset, which of two
 // foundations of a suit a card went to does not change the key. When the tableau piles may be
-// exchanged for one another (all alike and no auto-play, whose order of piles matters), they are mixed
-// alike too, and positions that differ only in the order of the tableau piles share a key.
+// exchanged for one another (SolverContext::TableauSymmetric), they are mixed alike too, and positions that
+// differ only in the order of the tableau piles share a key.
 
 #include <array>
 #include <cstdint>

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "solver/context.h"
-#include "solver/movegen.h"
+#include "solver/makemove.h"
 #include "solver/transposition.h"
 
 // One position of the line being searched and the moves from it still to be tried.

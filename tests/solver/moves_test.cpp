@@ -9,7 +9,7 @@
 #include <set>
 #include <tuple>
 
-#include "solver/movegen.h"
+#include "solver/makemove.h"
 #include "solver/survey.h"
 #include "tests/solver/replay.h"
 #include "tests/support/randomplay.h"

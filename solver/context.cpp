@@ -65,8 +65,11 @@ void ComputeKeys(const SolverContext& ctx, SolverState& s)
 {
     s.Key = {0, 0};
     for (int i = 0; i < ctx.Rules.NumFlatPiles; ++i) {
-        uint64_t sum = 0;
-        for (int n = s.Start[i], h = 0; n < s.Start[i + 1]; ++n, ++h) sum += hashing::Square(h, s.Cards[n]);
+        std::array<uint64_t, 2> sum{0, 0};
+        for (int n = s.Start[i], h = 0; n < s.Start[i + 1]; ++n, ++h) {
+            sum[0] += hashing::SquareA(h, s.Cards[n]);
+            sum[1] += hashing::SquareB(h, s.Cards[n]);
+        }
         s.PileSum[i] = sum;
         s.Key[0] += hashing::PileTermA(sum, ctx.PileSalt[i]);
         s.Key[1] += hashing::PileTermB(sum, ctx.PileSalt[i]);

@@ -35,12 +35,23 @@ struct Edit {
 
     int Total() const { return S.Start[Ctx.Rules.NumFlatPiles]; }
 
+    void AddSquare(int i, int height, uint8_t card)
+    {
+        S.PileSum[i][0] += hashing::SquareA(height, card);
+        S.PileSum[i][1] += hashing::SquareB(height, card);
+    }
+    void Unsquare(int i, int height, uint8_t card)
+    {
+        S.PileSum[i][0] -= hashing::SquareA(height, card);
+        S.PileSum[i][1] -= hashing::SquareB(height, card);
+    }
+
     // Takes the top `count` cards of flat pile i into `out`, bottom first.
     void Take(int i, int count, uint8_t* out)
     {
         Touch(i);
         const int end = S.Start[i + 1], first = end - count, base = S.Start[i];
-        for (int n = first; n < end; ++n) S.PileSum[i] -= hashing::Square(n - base, S.Cards[n]);
+        for (int n = first; n < end; ++n) Unsquare(i, n - base, S.Cards[n]);
         uint8_t* cards = S.Cards.data();
         std::memcpy(out, cards + first, count);
         std::memmove(cards + first, cards + end, Total() - end);
@@ -54,7 +65,7 @@ struct Edit {
         uint8_t* at = S.Cards.data() + end;
         std::memmove(at + count, at, Total() - end);
         std::memcpy(at, cards, count);
-        for (int n = end; n < end + count; ++n) S.PileSum[i] += hashing::Square(n - base, S.Cards[n]);
+        for (int n = end; n < end + count; ++n) AddSquare(i, n - base, S.Cards[n]);
         for (int j = i + 1; j <= Ctx.Rules.NumFlatPiles; ++j) S.Start[j] = static_cast<uint8_t>(S.Start[j] + count);
     }
 
@@ -62,9 +73,9 @@ struct Edit {
     {
         Touch(i);
         const int n = S.Start[i + 1] - 1, h = n - S.Start[i];
-        S.PileSum[i] -= hashing::Square(h, S.Cards[n]);
+        Unsquare(i, h, S.Cards[n]);
         S.Cards[n] ^= SolverFaceUp;
-        S.PileSum[i] += hashing::Square(h, S.Cards[n]);
+        AddSquare(i, h, S.Cards[n]);
     }
 
     // HomeTakes, kept up to date by ToFoundation once AutoPlay has worked it out.

@@ -66,7 +66,7 @@ struct SolverRules {
     int StockSize = 0;
 };
 
-// What changes with every move, a little over 250 bytes. The flat piles' cards lie in one array, pile i
+// What changes with every move, under 400 bytes. The flat piles' cards lie in one array, pile i
 // from Start[i] up to Start[i + 1] - 1, bottom card first. The foundations keep only their top cards: a
 // foundation never gives a card back, and the top card alone says what it takes next.
 struct SolverState {
@@ -75,8 +75,8 @@ struct SolverState {
     std::array<uint8_t, SolverFoundations> Foundation{};  // top card value, SolverNoCard when empty
     uint8_t StockCount = 0;
     uint8_t OnFoundations = 0;
-    // The hash of each flat pile's cards and the key of the whole position (see hashing.h).
-    std::array<uint64_t, SolverMaxFlatPiles> PileSum{};
+    // The hash of each flat pile's cards, two words, and the key of the whole position (see hashing.h).
+    std::array<std::array<uint64_t, 2>, SolverMaxFlatPiles> PileSum{};
     std::array<uint64_t, 2> Key{};
 };
 

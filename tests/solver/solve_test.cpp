@@ -99,7 +99,7 @@ TEST(Solve, ATableWithMorePilesThanTheSolverHoldsIsRefusedWithItsReason)
 
 TEST(Solve, AStateIsAFewHundredBytes)
 {
-    EXPECT_LE(sizeof(SolverState), 300u);
+    EXPECT_LE(sizeof(SolverState), 400u);
     const SolverPosition pos = FortyThieves(1);
     ASSERT_TRUE(pos.Supported);
     EXPECT_EQ(pos.State.StockCount, 63);

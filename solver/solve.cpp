@@ -199,8 +199,10 @@ SearchEnd Search(SolverWorkspace& ws, const SolverState& root, MoveSet set, cons
     return incomplete ? SearchEnd::Incomplete : SearchEnd::Exhausted;
 }
 
-// The share of the budget the streamlined search may spend before the complete one starts, and what it may
+// How far into the budget the first complete search and the streamlined search may go, and what they may
 // spend when the budget sets no limit.
+constexpr double FirstCompleteShare = 0.1;
+constexpr int64_t FirstCompleteWithoutLimit = 1'000'000;
 constexpr double StreamlinedShare = 0.6;
 constexpr int64_t StreamlinedWithoutLimit = 2'000'000;
 // The first probe of the quick search, in positions; later probes are multiples of it.
@@ -260,33 +262,39 @@ SolveResult Solve(const SolverPosition& position, const SolveBudget& budget, con
 
     SolverState root = position.State;
     ComputeKeys(ws.Context, root);
+    // Limits for a search that may spend the budget up to `share` of it (from the start of the solve); with
+    // no limit set, `cap` positions.
+    auto upTo = [&](double share, int64_t cap) {
+        SearchLimits l{start, budget.Seconds * share, 0, cancel};
+        if (budget.Positions > 0)
+            l.Positions = std::max<int64_t>(1, static_cast<int64_t>(budget.Positions * share) - result.Positions);
+        else if (budget.Seconds <= 0)
+            l.Positions = cap;
+        return l;
+    };
+    auto complete = [&](const SearchLimits& limits) {
+        MoveReport report;
+        SearchEnd e = Search(ws, root, MoveSet::Complete, limits, result.Positions, result.Moves, 0, &report);
+        if (e == SearchEnd::Exhausted && report.AutoPlayMightChoose) {
+            // Somewhere auto-play could have chosen by the order of the piles: the lines of exchanged piles were
+            // not all alike, so search them all, the piles kept apart (from now on).
+            MakeContext(position.Rules, ws.Context, false);
+            ComputeKeys(ws.Context, root);
+            e = Search(ws, root, MoveSet::Complete, limits, result.Positions, result.Moves);
+        }
+        return e;
+    };
     SearchEnd end = SearchEnd::Won;
     if (!IsWon(root)) {
-        // First a quick look for a win among the moves wins are usually made of, then the search of every
-        // move, which alone can prove a position lost.
-        SearchLimits quick{start, budget.Seconds * StreamlinedShare,
-                           static_cast<int64_t>(budget.Positions * StreamlinedShare), cancel};
-        if (budget.Positions > 0) quick.Positions = std::max<int64_t>(1, quick.Positions);
-        if (quick.Seconds <= 0 && quick.Positions <= 0) quick.Positions = StreamlinedWithoutLimit;
-        end = QuickSearch(ws, root, quick, result.Positions, result.Moves);
-        auto complete = [&] {
-            SearchLimits full{start, budget.Seconds, budget.Positions > 0 ? budget.Positions - result.Positions : 0,
-                              cancel};
-            if (budget.Positions > 0 && full.Positions <= 0) full.Positions = 1;
-            MoveReport report;
-            const SearchEnd e = Search(ws, root, MoveSet::Complete, full, result.Positions, result.Moves, 0, &report);
-            return std::pair{e, report};
-        };
-        if (end != SearchEnd::Won && !Cancelled(quick)) {
-            auto [e, report] = complete();
-            end = e;
-            if (end == SearchEnd::Exhausted && report.AutoPlayMightChoose) {
-                // Somewhere auto-play could have chosen by the order of the piles: the lines of exchanged piles
-                // were not all alike, so search them all, the piles kept apart.
-                MakeContext(position.Rules, ws.Context, false);
-                ComputeKeys(ws.Context, root);
-                end = complete().first;
-            }
+        // A short search of every move settles small positions at once, won or lost; then a quick look for a
+        // win among the moves wins are usually made of; then the search of every move again, which alone can
+        // prove a position lost, with what is left.
+        end = complete(upTo(FirstCompleteShare, FirstCompleteWithoutLimit));
+        if (end == SearchEnd::OutOfBudget || end == SearchEnd::Incomplete) {
+            if (!Cancelled(upTo(1, 0)))
+                end = QuickSearch(ws, root, upTo(StreamlinedShare, StreamlinedWithoutLimit), result.Positions,
+                                  result.Moves);
+            if (end != SearchEnd::Won && !Cancelled(upTo(1, 0))) end = complete(upTo(1, 0));
         }
     }
     result.Answer = end == SearchEnd::Won         ? Verdict::Winnable

@@ -199,9 +199,11 @@ SearchEnd Search(SolverWorkspace& ws, const SolverState& root, MoveSet set, cons
     return incomplete ? SearchEnd::Incomplete : SearchEnd::Exhausted;
 }
 
-// How far into the budget the first complete search and the streamlined search may go, and what they may
-// spend when the budget sets no limit.
-constexpr double FirstCompleteShare = 0.1;
+// How far into the budget the first glance for a win, the first complete search and the streamlined search
+// may go, and what they may spend when the budget sets no limit.
+constexpr double GlanceShare = 0.02;
+constexpr int64_t GlanceWithoutLimit = 100'000;
+constexpr double FirstCompleteShare = 0.12;
 constexpr int64_t FirstCompleteWithoutLimit = 1'000'000;
 constexpr double StreamlinedShare = 0.6;
 constexpr int64_t StreamlinedWithoutLimit = 2'000'000;
@@ -286,16 +288,22 @@ SolveResult Solve(const SolverPosition& position, const SolveBudget& budget, con
     };
     SearchEnd end = SearchEnd::Won;
     if (!IsWon(root)) {
-        // A short search of every move settles small positions at once, won or lost; then a quick look for a
-        // win among the moves wins are usually made of; then the search of every move again, which alone can
-        // prove a position lost, with what is left.
-        end = complete(upTo(FirstCompleteShare, FirstCompleteWithoutLimit));
-        if (end == SearchEnd::OutOfBudget || end == SearchEnd::Incomplete) {
-            if (!Cancelled(upTo(1, 0)))
-                end = QuickSearch(ws, root, upTo(StreamlinedShare, StreamlinedWithoutLimit), result.Positions,
-                                  result.Moves);
-            if (end != SearchEnd::Won && !Cancelled(upTo(1, 0))) end = complete(upTo(1, 0));
-        }
+        // A glance for a win among the moves wins are usually made of finds most wins at once; a short search
+        // of every move then settles small positions, won or lost; then a longer look for a win; then the search
+        // of every move again, which alone can prove a position lost, with what is left.
+        auto more = [&] { return end != SearchEnd::Won && end != SearchEnd::Exhausted && !Cancelled(upTo(1, 0)); };
+        bool streamlinedDone = false;  // every streamlined line was searched: no win among them
+        auto glance = [&](double share, int64_t cap) {
+            end = QuickSearch(ws, root, upTo(share, cap), result.Positions, result.Moves);
+            if (end == SearchEnd::Exhausted) {
+                streamlinedDone = true;
+                end = SearchEnd::OutOfBudget;  // proves nothing
+            }
+        };
+        glance(GlanceShare, GlanceWithoutLimit);
+        if (more()) end = complete(upTo(FirstCompleteShare, FirstCompleteWithoutLimit));
+        if (more() && !streamlinedDone) glance(StreamlinedShare, StreamlinedWithoutLimit);
+        if (more()) end = complete(upTo(1, 0));
     }
     result.Answer = end == SearchEnd::Won         ? Verdict::Winnable
                     : end == SearchEnd::Exhausted ? Verdict::NotWinnable

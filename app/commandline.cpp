@@ -63,15 +63,104 @@ std::string ApplyDir(CommandLine& line, const std::string& value)
 }
 
 // Whether the game exists depends on the player's user games, which only the settings file knows; here the
-// number is only checked to be one.
+// number is only checked to be one. Rule codes name a game for the solver alone (checked once the whole
+// line is read).
 std::string ApplyGame(CommandLine& line, const std::string& value)
 {
+    line.GameGiven = true;
+    if (value.find(',') != std::string::npos) return ReadGameOrRules("--game", value, line);
     const bool digits = !value.empty() && value.size() <= 5 &&
                         std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; });
     const long number = digits ? std::stol(value) : 0;
     if (number < 1 || number > MaxGameNumber)
         return "--game " + value + ": not a game number (1 to 11, or 12 and up for a user game)";
     line.Game = int(number);
+    return "";
+}
+
+std::string ApplySolve(CommandLine& line, const std::string& value)
+{
+    if (value.empty()) return "--solve needs the name of a saved game file";
+    line.SolveFile = value;
+    return "";
+}
+
+std::string ApplySurvey(CommandLine& line, const std::string& value)
+{
+    line.Survey = true;
+    return ReadGameOrRules("--survey", value, line);
+}
+
+// A whole number from `low` to `high`, digits only.
+bool ReadCount(const std::string& value, long low, long high, int& out)
+{
+    if (value.empty() || value.size() > 9 ||
+        !std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return false;
+    const long n = std::stol(value);
+    if (n < low || n > high) return false;
+    out = int(n);
+    return true;
+}
+
+// The most deals one survey solves, and the most threads it solves them on.
+constexpr long MaxDeals = 10'000'000;
+constexpr long MaxThreads = 1024;
+// The longest a position or a deal may be given: a day.
+constexpr double MaxBudget = 86400;
+
+std::string ApplyDeals(CommandLine& line, const std::string& value)
+{
+    if (!ReadCount(value, 1, MaxDeals, line.Deals))
+        return "--deals " + value + ": not a number of deals (1 to " + std::to_string(MaxDeals) + ")";
+    return "";
+}
+
+std::string ApplyThreads(CommandLine& line, const std::string& value)
+{
+    if (!ReadCount(value, 1, MaxThreads, line.Threads))
+        return "--threads " + value + ": not a number of threads (1 to " + std::to_string(MaxThreads) + ")";
+    return "";
+}
+
+std::string ApplyBudget(CommandLine& line, const std::string& value)
+{
+    // Digits with at most one point: no sign, exponent, "inf" or "nan", which strtod would take.
+    const bool plain =
+        !value.empty() && value != "." &&
+        std::all_of(value.begin(), value.end(), [](char c) { return (c >= '0' && c <= '9') || c == '.'; }) &&
+        std::count(value.begin(), value.end(), '.') <= 1 && value.size() <= 12;
+    if (!plain) return "--budget " + value + ": not a number of seconds";
+    const double seconds = std::strtod(value.c_str(), nullptr);
+    if (seconds <= 0 || seconds > MaxBudget) return "--budget " + value + ": more than 0 and at most 86400 seconds";
+    line.Budget = seconds;
+    return "";
+}
+
+std::string ApplyAutoPlay(CommandLine& line, const std::string& value)
+{
+    if (value != "on" && value != "off") return "--autoplay " + value + ": on or off";
+    line.AutoPlay = value == "on" ? 1 : 0;
+    return "";
+}
+
+// What the options given say together: the solver's options need a task, and a task its game.
+std::string CheckCombination(const CommandLine& line)
+{
+    const bool solve = !line.SolveFile.empty();
+    if (solve && line.Survey) return "--solve and --survey cannot be given together";
+    if (line.Survey && line.GameGiven) return "--survey names its game itself; --game is not needed";
+    if (solve && line.Game == 0 && !line.GameByRules) return "--solve needs --game, the game the position is of";
+    if (line.Survey && line.Deals == 0) return "--survey needs --deals, the number of deals to solve";
+    if (!line.Survey && line.Deals != 0) return "--deals is used only with --survey";
+    if (!line.Survey && line.Threads != 0) return "--threads is used only with --survey";
+    if (!solve && !line.Survey) {
+        if (line.Budget != 0) return "--budget is used only with --solve or --survey";
+        if (line.AutoPlay != -1) return "--autoplay is used only with --solve or --survey";
+        if (line.GameByRules) return "--game: rule codes name a game only with --solve";
+    }
+    if ((solve || line.Survey) && line.QuitWhenShown)
+        return std::string("--quit-when-shown: --") + (solve ? "solve" : "survey") + " shows no window";
     return "";
 }
 
@@ -125,6 +214,15 @@ const std::vector<OptionSpec>& ProgramOptions()
         {"game", 0, "NUMBER", "Open the table of game NUMBER at once (1 to 11; 12 and up: user games).", ApplyGame},
         {"quit-when-shown", 0, nullptr, "Quit once the start window, or the table of --game, has been shown.",
          ApplyQuitWhenShown},
+        {"solve", 0, "FILE", "Say whether the saved game FILE of --game can be won, and how; no window.", ApplySolve},
+        {"survey", 0, "GAME", "Solve seeded deals of GAME (a number or rule codes) and sum up; no window.",
+         ApplySurvey},
+        {"deals", 0, "NUMBER", "How many deals --survey solves.", ApplyDeals},
+        {"threads", 0, "NUMBER", "How many deals --survey solves at once (every core by default).", ApplyThreads},
+        {"budget", 0, "SECONDS", "Seconds a position or a deal may take before it is unknown (10 by default).",
+         ApplyBudget},
+        {"autoplay", 0, "on|off", "Whether cards go to the foundations by themselves for the solver (on).",
+         ApplyAutoPlay},
     };
     return options;
 }
@@ -179,7 +277,39 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args)
         }
         if (std::string error = spec->Apply(parsed.Line, value); !error.empty()) return fail(error);
     }
+    if (std::string error = CheckCombination(parsed.Line); !error.empty()) return fail(error);
     return parsed;
+}
+
+std::string ReadGameOrRules(const std::string& option, const std::string& value, CommandLine& line)
+{
+    if (value.find(',') == std::string::npos) {
+        CommandLine probe;
+        if (!ApplyGame(probe, value).empty())
+            return option + " " + value + ": not a game number (1 to 11, or 12 and up for a user game) nor rule codes";
+        line.Game = probe.Game;
+        return "";
+    }
+    int codes[5] = {};
+    size_t at = 0;
+    for (int i = 0; i < 5; ++i) {
+        const size_t comma = value.find(',', at);
+        const std::string code = value.substr(at, comma == std::string::npos ? std::string::npos : comma - at);
+        if (!ReadCount(code, 0, 99, codes[i]) || (comma == std::string::npos) != (i == 4))
+            return option + " " + value +
+                   ": rule codes are five numbers T,C,F,M,B (kestrel --help says what each one is)";
+        at = comma + 1;
+    }
+    GameRules rules{int16_t(codes[0]), int16_t(codes[1]), int16_t(codes[2]), int16_t(codes[3]), int16_t(codes[4])};
+    std::string bad;
+    if (codes[4] > 1) bad = "BlockMoving";
+    if (bad.empty()) RulesInRange(rules, &bad);
+    if (!bad.empty()) return option + " " + value + ": the rule " + bad + " is outside the range of the Game Wizard";
+    rules.BlockMoving = int16_t(codes[4] ? -1 : 0);
+    line.Rules = rules;
+    line.GameByRules = true;
+    line.Game = 0;
+    return "";
 }
 
 std::string HelpText()
@@ -203,6 +333,10 @@ std::string HelpText()
     for (const Row& r : rows) text += "  " + r.Names + std::string(width - r.Names.size() + 2, ' ') + r.Help + "\n";
     text +=
         "\n"
+        "A game for the solver may also be given by five rule codes T,C,F,M,B instead of a number:\n"
+        "T tableau piles (8 to 13), C cards dealt to each (1 to 5), F of them face down (0 to C-1),\n"
+        "M the building method (0 by suit, 1 alternate colour, 2 same colour, 3 any other suit, 4 any suit),\n"
+        "B whether groups move (0 or 1). Forty Thieves is 10,4,0,0,0.\n"
         "The toolkit's own options (-platform NAME, -style NAME, -reverse, ...) are passed on to it.\n"
         "The settings file and saved games are kept in $XDG_DATA_HOME/kestrel-solitaire\n"
         "(~/.local/share/kestrel-solitaire when XDG_DATA_HOME is not set), or in the folder of --dir.\n";

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/rules.h"
+
 // What the command line asked for.
 struct CommandLine {
     bool ShowHelp = false;
@@ -14,6 +16,19 @@ struct CommandLine {
     std::string Dir;             // --dir: the folder for the settings file and saved games ("" the usual one)
     int Game = 0;                // --game: the table to open at once (0 none)
     bool QuitWhenShown = false;  // --quit-when-shown: end once the first window is up (timing, install checks)
+
+    bool GameGiven = false;  // --game was given (a number or, for the solver, rule codes)
+
+    // Asking the solver, without a window. The game is Game, or, when rule codes named it (GameByRules),
+    // game 0 played by Rules.
+    std::string SolveFile = {};  // --solve: the saved position to solve
+    bool Survey = false;         // --survey: deals of the game are dealt and solved
+    bool GameByRules = false;
+    GameRules Rules = {};
+    int Deals = 0;      // --deals: how many deals a survey solves (0 not given)
+    int Threads = 0;    // --threads: how many deals are solved at once (0 not given: every core)
+    double Budget = 0;  // --budget: the seconds one position or deal may take (0 not given)
+    int AutoPlay = -1;  // --autoplay: 1 on, 0 off, -1 not given (on)
 };
 
 // One option the program understands, declared once: its names, the value it takes and its line of --help.
@@ -40,6 +55,11 @@ struct ParsedCommandLine {
 // errors. The toolkit's own options ("-platform offscreen", "-style=fusion", ...) are let through untouched,
 // for the application object to take.
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args);
+
+// Reads a game named on the command line: a game number, or five rule codes "T,C,F,M,B" (tableau piles,
+// cards dealt to each, how many of them face down, the building method 0 to 4, whether groups move 0 or 1)
+// for a game of those rules. `option` names the option in the reason a value is refused; "" when it is fine.
+std::string ReadGameOrRules(const std::string& option, const std::string& value, CommandLine& line);
 
 // The text of --help: usage, one line per option, where the files are.
 std::string HelpText();

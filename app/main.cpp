@@ -1,18 +1,22 @@
 // Kestrel Solitaire: reads the command line, settles where the files are, then builds the program-wide
 // state, the application object and the start window.
 
+#include <unistd.h>
 #include <QApplication>
 #include <QScreen>
 #include <QTimer>
+
 #include <cstdio>
 #include <cstdlib>
 #include <future>
+#include <iostream>
 #include <string>
 #include <vector>
 
 #include "app/commandline.h"
 #include "app/places.h"
 #include "app/singlecopy.h"
+#include "app/solvecommand.h"
 #include "engine/rules.h"
 #include "persistence/earlierfiles.h"
 #include "persistence/inifile.h"
@@ -64,6 +68,31 @@ std::string GameProblem(const Settings& files, int game)
            std::to_string(probe.Games.NumGames) + ")";
 }
 
+// --solve and --survey: the game they name, then the solver, with no window and no file written. A user
+// game's rules are read from the settings file of the folder the program would use.
+int RunSolverCommand(const CommandLine& line)
+{
+    const std::string option = line.Survey ? "--survey" : "--game";
+    SolverGame game;
+    if (!NamedOrRuleGame(line, game)) {
+        Program probe;
+        probe.Files = MakeSettings(ChooseProgramDir(ExecutableDir(), line.Dir));
+        LoadGameNames(probe.Games);
+        LoadUserGameList(probe);
+        const std::string named = option + " " + std::to_string(line.Game) + ": ";
+        if (line.Game > probe.Games.NumGames)
+            return Refuse(named + "there is no game " + std::to_string(line.Game) + " (games 1 to " +
+                          std::to_string(probe.Games.NumGames) + ")");
+        probe.Game.CurrentGame = line.Game;
+        if (!LoadUserGameRules(probe, nullptr))
+            return Refuse(named + "the rules of \"" + probe.Games.GameNames[line.Game] +
+                          "\" are outside the range of the Game Wizard");
+        game = SolverGame{line.Game, probe.Game.Rules, probe.Games.GameNames[line.Game]};
+    }
+    if (line.Survey) return RunSurvey(line, game, std::cout, std::cerr, isatty(2) != 0);
+    return RunSolve(line, game, std::cout, std::cerr);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -75,6 +104,8 @@ int main(int argc, char** argv)
     const CommandLine& line = parsed.Line;
     if (line.ShowHelp) return std::fputs(HelpText().c_str(), stdout) < 0 ? 1 : 0;
     if (line.ShowVersion) return std::fputs(VersionText().c_str(), stdout) < 0 ? 1 : 0;
+    // The solver needs no window: it answers before the program's folder is even looked at.
+    if (!line.SolveFile.empty() || line.Survey) return RunSolverCommand(line);
 
     const std::string exeDir = ExecutableDir();
     const std::string dir = ChooseProgramDir(exeDir, line.Dir);

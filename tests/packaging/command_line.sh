@@ -29,6 +29,10 @@ cases=(
     "--dir needs a folder name|--dir="
     "--dir $scratch/file: not a folder|--dir|$scratch/file"
     "--dir $scratch/file/sub: $scratch/file is not a folder|--dir|$scratch/file/sub"
+    "--solve $scratch/file: not a saved game (line 1: a value is not a number)|--solve|$scratch/file|--game|1"
+    "--solve $scratch/none.kst: there is no such file|--solve|$scratch/none.kst|--game|1"
+    "--survey 13: there is no game 13 (games 1 to 12)|--survey|13|--deals|10"
+    "--budget soon: not a number of seconds|--survey|1|--deals|10|--budget|soon"
 )
 logs=$(mktemp -d "$scratch/logs.XXXXXX")
 watched=("$HOME" "$XDG_DATA_HOME" "$scratch/asked" "$scratch/file" "$1")

@@ -1,0 +1,37 @@
+#pragma once
+// The solver from the command line, without a window: --solve says whether a saved position can still be
+// won and how, --survey deals seeded deals of a game and sums up how many can be won. Both run before the
+// application object is made and write no file. Pure C++, no Qt.
+
+#include <iosfwd>
+#include <string>
+
+#include "app/commandline.h"
+#include "engine/rules.h"
+
+// The game the solver is asked about: its number (0 for a game of rule codes) and the rules it is played by,
+// and the name that heads a survey.
+struct SolverGame {
+    int Game = 0;
+    GameRules Rules;
+    std::string Name;
+};
+
+// What a position or a deal may take when --budget does not say.
+constexpr double DefaultSolverSeconds = 10;
+
+// The game the command line names when it is a named game or rule codes; false for a user game, whose rules
+// only the settings file knows.
+bool NamedOrRuleGame(const CommandLine& line, SolverGame& out);
+
+// --solve: reads the saved position of line.SolveFile, checks it is one of the game's, solves it and prints
+// the verdict on the first line of `out` ("winnable", "not winnable" or "unknown"), then for a win the moves
+// one a line as "FROM TO COUNT" in the table's pile numbers. Returns the exit status: 0 for a verdict, 2
+// after one line on `err` naming the problem when the file cannot be read or holds no position of this game.
+int RunSolve(const CommandLine& line, const SolverGame& game, std::ostream& out, std::ostream& err);
+
+// --survey: deals line.Deals seeded deals of the game, solves them on line.Threads threads (every core when
+// 0) and prints the shares won, not winnable and unknown with their 95 % intervals and the time per deal.
+// The progress goes to `err`: a bar redrawn in place on a terminal, a line every tenth of the way elsewhere.
+// Returns 0.
+int RunSurvey(const CommandLine& line, const SolverGame& game, std::ostream& out, std::ostream& err, bool terminal);

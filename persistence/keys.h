@@ -45,6 +45,8 @@ constexpr SettingKey Player{KeyHome::Global, KeyForm::Numbered, "Player", "Namel
 constexpr SettingKey Current{KeyHome::Global, KeyForm::Plain, "Current", "1"};
 constexpr SettingKey Saving{KeyHome::Global, KeyForm::PerPlayer, "Saving", "-1"};
 constexpr SettingKey Stats{KeyHome::Global, KeyForm::PerPlayer, "Stats", "-1"};
+// Deal Winnable Games Only, written only once the player has changed it.
+constexpr SettingKey WinnableOnly{KeyHome::Global, KeyForm::PerPlayer, "WinnableOnly", "0"};
 
 // The user games (Global), and the rules of each in its own section.
 constexpr SettingKey NumUserGames{KeyHome::Global, KeyForm::Plain, "NumUserGames", "0"};
@@ -63,7 +65,8 @@ constexpr SettingKey Losses{KeyHome::Game, KeyForm::PerPlayer, "Losses", "0"};
 constexpr SettingKey Save{KeyHome::Game, KeyForm::PerPlayer, "Save", "0"};  // -1: a saved position is kept
 
 // Every key of the player's own, in Global and in every game section: what deleting a player takes out.
-constexpr const SettingKey* PlayerKeys[] = {&Saving, &Stats, &AutoPlay, &BackColor, &Wins, &Losses, &Save};
+constexpr const SettingKey* PlayerKeys[] = {&Saving,    &Stats, &WinnableOnly, &AutoPlay,
+                                            &BackColor, &Wins,  &Losses,       &Save};
 }  // namespace Keys
 
 // The key's name in the file: for a per-player key the player's name before the suffix, for a numbered key

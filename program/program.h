@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 class Dialogs;
 class GameForm;
 class QWidget;
+struct TableSolver;
 
 // A part of the screen, in pixels from its top left corner.
 struct ScreenArea {
@@ -55,6 +57,17 @@ struct TableFocus {
     bool WinHeard = false;
 };
 
+// What the table window's solver may spend; tests make it small.
+struct SolverAllowance {
+    double PositionSeconds = 20;    // on the position on the table, in the background
+    double LookBackSeconds = 5;     // on each earlier position, looking back for where the game was lost
+    double DealSeconds = 4;         // on each deal tried for Deal Winnable Games Only
+    int DealTries = 60;             // deals tried before New Game gives up looking for a winnable one
+    double DealGiveUpSeconds = 60;  // and the longest it looks
+    int DealThreads = 0;            // threads trying deals at once; 0: all cores but one, at most four
+    size_t TableBytes = size_t{64} << 20;  // memory for the positions one search has seen
+};
+
 // State of the game table window that outlives no table but the program.
 struct TableWindowState {
     bool DeckPending = true;   // the card library is made when the first table of the run opens
@@ -84,6 +97,11 @@ struct TableWindowState {
     std::chrono::steady_clock::duration GameTook{};
     // Reads the clock; tests set it.
     std::function<std::chrono::steady_clock::time_point()> Now = [] { return std::chrono::steady_clock::now(); };
+    // The current player's Deal Winnable Games Only: New Game deals until the solver proves a deal winnable.
+    bool WinnableOnly = false;
+    SolverAllowance Solving;
+    // The solver of the open table: its background search and what the window shows of it (table/hint.h).
+    std::shared_ptr<TableSolver> Solver;
 };
 
 struct Program {

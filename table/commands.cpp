@@ -7,6 +7,8 @@
 #include "engine/drag.h"
 #include "engine/history.h"
 #include "table/controller.h"
+#include "table/hint.h"
+#include "table/winnabledeal.h"
 #include "program/options.h"
 #include "persistence/settings.h"
 #include "program/program.h"
@@ -105,6 +107,8 @@ void ConnectTableCommands(Program& prog, GameForm& form)
         Settle(*p);
         CloseTable(*p, OnExit::Keep);
     });
+    on(form.mnuHint, [p] { HintCommand(*p); });
+    on(form.mnuWentWrong, [p] { WentWrongCommand(*p); });
     on(form.mnuUndo, [p] { UndoCommand(*p); });
     on(form.mnuRedo, [p] { RedoCommand(*p); });
     for (int i = 0; i < NumBackDesigns; ++i) on(form.mnuBacks[i], [p, i] { CardBackCommand(*p, i); });
@@ -129,6 +133,7 @@ void ConnectTableCommands(Program& prog, GameForm& form)
     on(form.mnuAuto, [p] { AutoPlayCommand(*p); });
     on(form.mnuStatusBar, [p] { StatusBarCommand(*p); });
     on(form.mnuScaleCards, [p] { ScaleCardsCommand(*p); });
+    on(form.mnuWinnableOnly, [p] { WinnableOnlyCommand(*p); });
     on(form.mnuContents, [p, f] { p->Boxes->Help(f, QString::fromStdString(p->Files.HelpPath), 0); });
     on(form.mnuHow, [p, f] { p->Boxes->Help(f, QString::fromStdString(p->Files.HelpPath), 1100 + p->Game.CurrentGame); });
     on(form.mnuAbout, [p, f] { ShowAbout(f, p->Game.CardOffset); });

@@ -12,6 +12,7 @@
 #include "engine/drag.h"
 #include "engine/history.h"
 #include "table/commands.h"
+#include "table/hint.h"
 #include "table/keyboard.h"
 #include "table/placement.h"
 #include "table/statusline.h"
@@ -20,6 +21,7 @@
 #include "program/records.h"
 #include "table/repaint.h"
 #include "table/windowsettings.h"
+#include "table/winnabledeal.h"
 #include "ui/color.h"
 #include "ui/dialogs.h"
 #include "ui/gameform.h"
@@ -46,6 +48,7 @@ void Unload(Program& prog)
     }
     // Told once the settings are on disk, so no question waits with them unwritten.
     TellUnsavedPosition(prog, unsaved);
+    StopTableSolver(prog);
     prog.Form = nullptr;
     t.Lib.Surface = nullptr;
     form->deleteLater();
@@ -255,6 +258,7 @@ void OpenGameTable(Program& prog)
     t.Drag.DragMode = Dragging::Nothing;
 
     form->OnUnload = [&prog] { Unload(prog); };
+    StartTableSolver(prog);
     QObject::connect(&form->ClockTimer, &QTimer::timeout, form, [&prog] { SyncStatusBar(prog); });
     form->OnTimer1 = [&prog, form] {
         prog.Window.PaintHold = false;
@@ -299,6 +303,7 @@ void OpenGameTable(Program& prog)
 void TableMouseDown(Program& prog, Qt::MouseButton button, int x, int y)
 {
     if (button != Qt::LeftButton) return;
+    ClearHint(prog);
     FocusOnPress(prog, x, y);
     PressAt(prog.Game, x, y);
     SyncTableMenus(prog);
@@ -324,10 +329,14 @@ void DealOnTable(Program& prog, void (*clear)(Table&))
     Table& t = prog.Game;
     if (prog.Form) FitTableToWindow(prog);
     clear(t);
-    if (ResumeSavedPosition(prog))
+    if (ResumeSavedPosition(prog)) {
         RelayOutTable(t);
-    else
+    } else {
+        // A new shuffle, when only a winnable deal will do, is replaced by one the solver proved winnable.
+        if (clear == ClearForNewGame && prog.Window.WinnableOnly && prog.Form && FindWinnableDeal(prog))
+            ClearForNewGame(t);
         DealNewGame(t);
+    }
     StartGameClock(prog);
     FocusAfterDeal(prog);
     SyncTableMenus(prog);
@@ -376,6 +385,8 @@ void SyncTableMenus(Program& prog)
     f->mnuScaleCards->setChecked(prog.Window.ScaleCards);
     const int back = prog.Window.CardBack;
     if (back >= 1 && back <= NumBackDesigns) f->mnuBacks[back - 1]->setChecked(true);
+    f->mnuWinnableOnly->setChecked(prog.Window.WinnableOnly);
     SyncStatusBar(prog);
+    SyncWinnability(prog);
     SyncKeyboard(prog);
 }

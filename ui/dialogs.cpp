@@ -3,10 +3,14 @@
 #include "ui/helpviewer.h"
 
 #include <QColorDialog>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QScreen>
+#include <QThread>
+#include <QTimer>
 #include <QWidget>
 #include <algorithm>
 
@@ -107,6 +111,43 @@ public:
     void Help(QWidget* parent, const QString& helpPath, int topic) override
     {
         ShowHelpTopic(parent, helpPath, topic, *this);
+    }
+
+    bool Progress(QWidget* parent, const QString& title, const std::function<ProgressReport()>& poll) override
+    {
+        // A quarter of a second before the box comes up: what is over by then never flashes one.
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < 250) {
+            if (poll().Finished) return true;
+            QThread::msleep(10);
+        }
+        QProgressDialog Box(parent, BoxFlags);
+        Box.setWindowTitle(title);
+        Box.setWindowModality(Qt::WindowModal);
+        Box.setAutoClose(false);
+        Box.setAutoReset(false);
+        Box.setMinimumDuration(0);
+        FitTitle(Box);
+        bool finished = false;
+        const auto update = [&] {
+            const ProgressReport r = poll();
+            Box.setLabelText(r.Text);
+            Box.setRange(0, std::max(0, r.Total));
+            if (r.Total > 0) Box.setValue(std::clamp(r.Done, 0, r.Total));
+            if (r.Finished) {
+                finished = true;
+                Box.accept();
+            }
+        };
+        QTimer Tick;
+        Tick.setInterval(50);
+        QObject::connect(&Tick, &QTimer::timeout, &Box, update);
+        update();
+        if (finished) return true;
+        Tick.start();
+        Box.exec();
+        return finished;
     }
 };
 

@@ -22,6 +22,13 @@ struct BoxRequest {
     BoxButtons Buttons = BoxButtons::Ok;
 };
 
+// How far a task the player waits for has come, as a progress box shows it.
+struct ProgressReport {
+    QString Text;
+    int Done = 0, Total = 0;  // a Total of 0 shows only that the work goes on
+    bool Finished = false;
+};
+
 class Dialogs {
 public:
     virtual ~Dialogs() = default;
@@ -36,6 +43,10 @@ public:
     virtual std::optional<QColor> ChooseColor(QWidget* parent) = 0;
     // Opens the help file at its contents (topic 0) or at a numbered topic.
     virtual void Help(QWidget* parent, const QString& helpPath, int topic) = 0;
+    // A modal box with a text, a progress bar and a Cancel button while a task runs elsewhere, brought up to
+    // date from `poll` a few times a second until it says the task is finished; a task that finishes at once
+    // shows no box. False when the player cancelled first.
+    virtual bool Progress(QWidget* parent, const QString& title, const std::function<ProgressReport()>& poll) = 0;
 };
 
 // The real boxes.

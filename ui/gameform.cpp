@@ -30,6 +30,10 @@ GameForm::GameForm(CardLib& lib, QWidget* parent) : QMainWindow(parent)
     mnuSep = mnuGame->addSeparator();
     mnuExit = mnuGame->addAction("E&xit");
     mnuExit->setShortcut(QKeySequence("Ctrl+X"));
+    mnuHintSep = mnuGame->addSeparator();
+    mnuHint = mnuGame->addAction("&Hint");
+    mnuHint->setShortcut(QKeySequence("H"));
+    mnuWentWrong = mnuGame->addAction("&Where Did I Go Wrong?");
 
     mnuOptions = menuBar()->addMenu("&Options");
     mnuUndo = mnuOptions->addAction("&Undo");
@@ -64,6 +68,8 @@ GameForm::GameForm(CardLib& lib, QWidget* parent) : QMainWindow(parent)
     mnuScaleCards = mnuOptions->addAction("Scale Cards to &Window");
     mnuScaleCards->setCheckable(true);
     mnuScaleCards->setChecked(true);
+    mnuWinnableOnly = mnuOptions->addAction("Deal &Winnable Games Only");
+    mnuWinnableOnly->setCheckable(true);
 
     mnuHelp = menuBar()->addMenu("&Help");
     mnuContents = mnuHelp->addAction("Contents");
@@ -82,7 +88,8 @@ GameForm::GameForm(CardLib& lib, QWidget* parent) : QMainWindow(parent)
         {mnuStatistics, "mnuStatistics"}, {mnuAuto, "mnuAuto"},     {mnuHelp, "mnuHelp"},
         {mnuContents, "mnuContents"}, {mnuHow, "mnuHow"},           {mnuHSep, "mnuHSep"},
         {mnuAbout, "mnuAbout"},       {&Timer1, "Timer1"},         {mnuViewSep, "mnuViewSep"},
-        {mnuStatusBar, "mnuStatusBar"}, {mnuScaleCards, "mnuScaleCards"},
+        {mnuStatusBar, "mnuStatusBar"}, {mnuScaleCards, "mnuScaleCards"}, {mnuHintSep, "mnuHintSep"},
+        {mnuHint, "mnuHint"},         {mnuWentWrong, "mnuWentWrong"}, {mnuWinnableOnly, "mnuWinnableOnly"},
     };
     for (const auto& [object, name] : names) object->setObjectName(name);
     for (QAction* back : mnuBacks) back->setObjectName("mnuBacks");
@@ -91,16 +98,21 @@ GameForm::GameForm(CardLib& lib, QWidget* parent) : QMainWindow(parent)
     lblFoundations = new QLabel(this);
     lblMoves = new QLabel(this);
     lblTime = new QLabel(this);
-    const std::pair<QLabel*, const char*> fields[] = {
-        {lblStock, "lblStock"}, {lblFoundations, "lblFoundations"}, {lblMoves, "lblMoves"}, {lblTime, "lblTime"}};
+    lblWinnable = new QLabel(this);
+    const std::pair<QLabel*, const char*> fields[] = {{lblStock, "lblStock"},
+                                                      {lblFoundations, "lblFoundations"},
+                                                      {lblMoves, "lblMoves"},
+                                                      {lblWinnable, "lblWinnable"},
+                                                      {lblTime, "lblTime"}};
     for (const auto& [label, name] : fields) {
         label->setObjectName(name);
         label->setContentsMargins(6, 0, 18, 0);
-        if (label == lblTime)
+        if (label == lblTime || label == lblWinnable)
             statusBar()->addPermanentWidget(label);
         else
             statusBar()->addWidget(label);
     }
+    lblWinnable->setAccessibleName("Winnable");
     lblAnnounce = new ElidingLabel(this);
     lblAnnounce->setObjectName("lblAnnounce");
     lblAnnounce->setContentsMargins(6, 0, 6, 0);

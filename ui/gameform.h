@@ -28,6 +28,10 @@ public:
     QAction* mnuProperties;
     QAction* mnuSep;
     QAction* mnuExit;
+    // Beyond the classic menu: the solver's commands below a separator.
+    QAction* mnuHintSep;
+    QAction* mnuHint;
+    QAction* mnuWentWrong;
     QMenu* mnuOptions;
     QAction* mnuUndo;
     QAction* mnuRedo;
@@ -42,6 +46,7 @@ public:
     QAction* mnuViewSep;
     QAction* mnuStatusBar;
     QAction* mnuScaleCards;
+    QAction* mnuWinnableOnly;
     QMenu* mnuHelp;
     QAction* mnuContents;
     QAction* mnuHow;
@@ -53,6 +58,8 @@ public:
     QLabel* lblFoundations;
     QLabel* lblMoves;
     QLabel* lblTime;
+    // Whether the position can still be won, as the solver finds out in the background.
+    QLabel* lblWinnable;
     // The live text beside them: what the last move, refused drop or win was, for the eye and the screen reader.
     QLabel* lblAnnounce;
     // Ticks once a second while the status bar shows the time of a game in progress.

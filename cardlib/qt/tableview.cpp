@@ -93,6 +93,24 @@ QRegion CardTableView::SetFocusRings(const QRect& focus, const QRect& held)
     return changed;
 }
 
+QRegion CardTableView::SetHintMarks(const QRect& cards, const QRect& target)
+{
+    QRegion changed;
+    if (cards != HintFrom) {
+        if (!HintFrom.isEmpty()) changed += ToPixels(HintFrom);
+        if (!cards.isEmpty()) changed += ToPixels(cards);
+    }
+    if (target != HintTo) changed += FocusRingPixels(HintTo) + FocusRingPixels(target);
+    HintFrom = cards;
+    HintTo = target;
+    if (changed.isEmpty()) return changed;
+    if (!Painting)
+        update(changed);
+    else
+        QMetaObject::invokeMethod(this, [this, changed] { update(changed); }, Qt::QueuedConnection);
+    return changed;
+}
+
 void CardTableView::PaintRings(QPainter& p, const QRegion& area) const
 {
     const QColor highlight = palette().color(QPalette::Highlight);
@@ -102,23 +120,32 @@ void CardTableView::PaintRings(QPainter& p, const QRegion& area) const
     const auto contrast = [](const QColor& c) {
         return 0.299 * c.redF() + 0.587 * c.greenF() + 0.114 * c.blueF() > 0.5 ? QColor(Qt::black) : QColor(Qt::white);
     };
-    const QColor edge = contrast(Color), line = contrast(highlight);
+    const QColor edge = contrast(Color);
     const auto fill = [&](const QRegion& region, const QColor& color) {
         for (const QRect& r : region & area) p.fillRect(r, color);
     };
+    const auto ring = [&](const QRect& table, const QColor& band) {
+        const QRect r = ToPixels(table).adjusted(1, 1, -1, -1);
+        const int w = RingLine();
+        const auto around = [&](int by) { return QRegion(r.adjusted(-by * w, -by * w, by * w, by * w)); };
+        fill(around(3) - around(2), edge);
+        fill(around(2) - around(-1), band);
+        fill(around(-1) - around(-2), contrast(band));
+    };
+    // The hint in gold, painted first: where it meets the keyboard's marks, theirs stay on top.
+    const QColor gold(255, 196, 0);
+    if (!HintFrom.isEmpty()) {
+        QColor glow = gold;
+        glow.setAlphaF(0.45);
+        fill(QRegion(ToPixels(HintFrom).adjusted(1, 1, -1, -1)), glow);
+    }
+    if (!HintTo.isEmpty()) ring(HintTo, gold);
     if (!Held.isEmpty()) {
         QColor tint = highlight;
         tint.setAlphaF(0.4);
         fill(QRegion(ToPixels(Held).adjusted(1, 1, -1, -1)), tint);
     }
-    if (!Focus.isEmpty()) {
-        const QRect r = ToPixels(Focus).adjusted(1, 1, -1, -1);
-        const int w = RingLine();
-        const auto around = [&](int by) { return QRegion(r.adjusted(-by * w, -by * w, by * w, by * w)); };
-        fill(around(3) - around(2), edge);
-        fill(around(2) - around(-1), highlight);
-        fill(around(-1) - around(-2), line);
-    }
+    if (!Focus.isEmpty()) ring(Focus, highlight);
 }
 
 void CardTableView::RunGlideClock()

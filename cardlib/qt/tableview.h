@@ -67,6 +67,11 @@ public:
     QRect HeldRing() const { return Held; }
     // The pixels the focus ring around a table rectangle covers.
     QRegion FocusRingPixels(const QRect& table) const;
+    // A hint: the cards to be moved glow in one table rectangle and the pile they go to is ringed in another,
+    // in a colour of their own (an empty rectangle shows none). Returns the pixels painted again.
+    QRegion SetHintMarks(const QRect& cards, const QRect& target);
+    QRect HintCards() const { return HintFrom; }
+    QRect HintTarget() const { return HintTo; }
 
     void PictureChanged() override;
     void PictureChangedIn(int x, int y, int width, int height) override;
@@ -102,6 +107,7 @@ private:
     bool Painting = false;
     bool AwaitingArt = false;  // painted with stand-ins: paint again when the pictures arrive
     QRect Focus, Held;         // the rings, in table units
+    QRect HintFrom, HintTo;    // the hint's marks, in table units
     // The empty-place symbols blended onto the table colour, per symbol and picture.
     mutable std::map<std::tuple<int, int, int, qint64>, QPixmap> Symbols;
     mutable QColor SymbolsColor;

@@ -1,5 +1,9 @@
 #include "tests/support/scripteddialogs.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
+
 namespace {
 
 BoxAnswer FirstButton(BoxButtons buttons)
@@ -78,4 +82,27 @@ std::optional<QColor> ScriptedDialogs::ChooseColor(QWidget*)
 void ScriptedDialogs::Help(QWidget*, const QString& helpPath, int topic)
 {
     HelpCalls.push_back({helpPath, topic});
+}
+
+bool ScriptedDialogs::Progress(QWidget*, const QString& title, const std::function<ProgressReport()>& poll)
+{
+    ProgressCall call{title, {}, false};
+    const bool cancel = !CancelProgress.empty() && CancelProgress.front();
+    if (!CancelProgress.empty()) CancelProgress.pop_front();
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        const ProgressReport r = poll();
+        if (call.Texts.empty() || call.Texts.back() != r.Text) call.Texts.push_back(r.Text);
+        if (r.Finished) break;
+        if (cancel || waited.elapsed() > 60000) {
+            if (!cancel) ++Unscripted;
+            call.Cancelled = true;
+            break;
+        }
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QThread::msleep(2);
+    }
+    Progressed.push_back(call);
+    return !call.Cancelled;
 }

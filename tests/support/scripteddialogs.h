@@ -24,6 +24,12 @@ public:
         QString Path;
         int Topic = 0;
     };
+    // One progress box: its title and every text it showed, in order, without repeats.
+    struct ProgressCall {
+        QString Title;
+        std::vector<QString> Texts;
+        bool Cancelled = false;
+    };
 
     void AnswerNext(BoxAnswer answer) { Answers.push_back(answer); }
     // The next text typed into the input box and confirmed with OK.
@@ -32,24 +38,30 @@ public:
     void CancelNextInput() { Typed.push_back(std::nullopt); }
     // The next colour chooser returns this colour (nothing: cancelled).
     void ChooseNext(std::optional<QColor> colour) { Colours.push_back(colour); }
+    // The next progress box is cancelled once it has shown its first text. Unscripted, a box waits for its
+    // task (events run meanwhile, as under the real box), at most a minute, then counts as unforeseen.
+    void CancelNextProgress() { CancelProgress.push_back(true); }
 
     BoxAnswer Message(QWidget* parent, const BoxRequest& request) override;
     QString Input(QWidget* parent, const QString& prompt, const QString& title, const QString& initial,
                   const std::function<QString(const QString&)>& validate) override;
     std::optional<QColor> ChooseColor(QWidget* parent) override;
     void Help(QWidget* parent, const QString& helpPath, int topic) override;
+    bool Progress(QWidget* parent, const QString& title, const std::function<ProgressReport()>& poll) override;
 
     std::vector<BoxRequest> Asked;
     std::vector<InputRequest> Inputs;
     int ColourRequests = 0;
     std::vector<HelpCall> HelpCalls;
+    std::vector<ProgressCall> Progressed;
     int Unscripted = 0;
 
     // Whether every scripted answer was used.
-    bool ScriptUsedUp() const { return Answers.empty() && Typed.empty() && Colours.empty(); }
+    bool ScriptUsedUp() const { return Answers.empty() && Typed.empty() && Colours.empty() && CancelProgress.empty(); }
 
 private:
     std::deque<BoxAnswer> Answers;
     std::deque<std::optional<QString>> Typed;
     std::deque<std::optional<QColor>> Colours;
+    std::deque<bool> CancelProgress;
 };

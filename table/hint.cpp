@@ -1,0 +1,206 @@
+#include "table/hint.h"
+
+#include <QStatusBar>
+
+#include "engine/drag.h"
+#include "engine/history.h"
+#include "program/program.h"
+#include "table/accessible.h"
+#include "table/controller.h"
+#include "table/keyboard.h"
+#include "ui/dialogs.h"
+#include "ui/gameform.h"
+
+namespace {
+
+constexpr const char* StillThinking = "Still thinking\u2026";
+
+// Says a text in the status bar's live text; in a box when the status bar is hidden, so it is seen.
+void Say(Program& prog, const std::string& text)
+{
+    Announce(prog, text);
+    if (!prog.Window.ShowStatusBar && prog.Boxes)
+        prog.Boxes->Message(prog.Form, {QString::fromStdString(text), "Hint", BoxIcon::Information, BoxButtons::Ok});
+}
+
+// "Hint: move the seven of hearts and the 2 cards on it from Tableau 3 to Tableau 5."
+std::string HintText(const Table& t, const PlayerMove& m)
+{
+    if (m.From == t.StockPile && m.To == t.WastePile) return "Hint: turn the stock.";
+    const Pile& from = t.Piles[m.From];
+    const std::string card = CardName(from.Cards[from.CardCount - m.Count + 1]);
+    if (m.From == m.To) return "Hint: pick up the " + card + " and put it back; the table tidies up after it.";
+    std::string text = "Hint: move the " + card;
+    if (m.Count == 2) text += " and the card on it";
+    if (m.Count > 2) text += " and the " + std::to_string(m.Count - 1) + " cards on it";
+    return text + " from " + PileTitle(t, m.From) + " to " + PileTitle(t, m.To) + ".";
+}
+
+void ShowHint(Program& prog, const WinnabilityReport& r)
+{
+    TableSolver& s = *prog.Window.Solver;
+    s.HintWanted = false;
+    const Table& t = prog.Game;
+    if (r.Answer == Verdict::NotWinnable) return Say(prog, "This position cannot be won.");
+    if (r.Answer == Verdict::Unknown) return Say(prog, "No winning move found.");
+    if (r.Line.empty()) return Say(prog, "The game is won.");
+    const PlayerMove& m = r.Line.front();
+    // The move was found for this very position; a table that refuses it would be a fault of the search.
+    if (m.From < 1 || m.From > t.NumPiles || m.To < 1 || m.To > t.NumPiles || m.Count > t.Piles[m.From].CardCount)
+        return Say(prog, "No winning move found.");
+    const Pile& from = t.Piles[m.From];
+    prog.Form->Table->SetHintMarks(CardsArea(t, m.From, from.CardCount - m.Count + 1),
+                                   CardsArea(t, m.To, t.Piles[m.To].CardCount));
+    Announce(prog, HintText(t, m));
+}
+
+// The look back is over, or there is none to wait for.
+bool Settled(const WinnabilityReport& r, uint64_t position)
+{
+    return r.Position == position && r.Known && (r.Answer != Verdict::NotWinnable || r.LookedBack);
+}
+
+// The search's word reaches the window's thread: the field shows it, and a hint asked for too early comes
+// (without disturbing a card the player may be dragging meanwhile).
+void HearFromSearch(Program& prog)
+{
+    TableSolver* s = prog.Window.Solver.get();
+    if (!s || !prog.Form) return;
+    SyncWinnability(prog);
+    if (!s->HintWanted) return;
+    const WinnabilityReport r = s->Watch->Report();
+    if (r.Position == s->Position && r.Known) ShowHint(prog, r);
+}
+
+}  // namespace
+
+void StartTableSolver(Program& prog)
+{
+    auto solver = std::make_shared<TableSolver>();
+    TableSolver* s = solver.get();
+    Program* p = &prog;
+    const SolverAllowance& a = prog.Window.Solving;
+    WinnabilityLimits limits;
+    limits.PositionSeconds = a.PositionSeconds;
+    limits.LookBackSeconds = a.LookBackSeconds;
+    limits.TableBytes = a.TableBytes;
+    // One word on its way at a time: the window reads the newest report when it comes.
+    s->Watch = std::make_unique<WinnabilityWatch>(
+        [s, p] {
+            if (s->WordOnItsWay.exchange(true)) return;
+            QMetaObject::invokeMethod(
+                &s->Receiver,
+                [s, p] {
+                    s->WordOnItsWay = false;
+                    HearFromSearch(*p);
+                },
+                Qt::QueuedConnection);
+        },
+        limits);
+    prog.Window.Solver = std::move(solver);
+}
+
+void StopTableSolver(Program& prog) { prog.Window.Solver.reset(); }
+
+std::string WinnabilityText(const WinnabilityReport& r, uint64_t position, bool gameOver)
+{
+    if (gameOver) return "Won";
+    if (r.Position != position || !r.Known) return "Can't tell yet";
+    switch (r.Answer) {
+    case Verdict::Winnable: return "Winnable";
+    case Verdict::Unknown: return "Can't tell yet";
+    case Verdict::NotWinnable: break;
+    }
+    if (r.LookedBack && r.UndoSteps >= 0)
+        return "Not winnable any more (since move " + std::to_string(r.LostAtMove) + ")";
+    if (r.LookedBack && !r.Unsure) return "Not winnable (since the deal)";
+    return "Not winnable any more";
+}
+
+void SyncWinnability(Program& prog)
+{
+    TableSolver* s = prog.Window.Solver.get();
+    GameForm* f = prog.Form;
+    if (!s || !f) return;
+    const Table& t = prog.Game;
+    std::string key = PositionKey(t);
+    if (key != s->Key) {
+        s->Key = std::move(key);
+        ++s->Position;
+        s->HintWanted = false;
+        ClearHint(prog);
+        s->Watch->Watch(t, s->Position);
+    }
+    const QString text = QString::fromStdString(WinnabilityText(s->Watch->Report(), s->Position, t.GameOver));
+    if (f->lblWinnable->text() != text) f->lblWinnable->setText(text);
+}
+
+void ClearHint(Program& prog)
+{
+    if (prog.Form) prog.Form->Table->SetHintMarks({}, {});
+}
+
+void HintCommand(Program& prog)
+{
+    Settle(prog.Game);
+    SyncTableMenus(prog);
+    TableSolver* s = prog.Window.Solver.get();
+    if (!s || !prog.Form) return;
+    const WinnabilityReport r = s->Watch->Report();
+    if (r.Position != s->Position || !r.Known) {
+        // Said once; the hint follows by itself as soon as the answer is in.
+        if (!s->HintWanted) Say(prog, StillThinking);
+        s->HintWanted = true;
+        return;
+    }
+    ShowHint(prog, r);
+}
+
+void WentWrongCommand(Program& prog)
+{
+    Settle(prog.Game);
+    SyncTableMenus(prog);
+    TableSolver* s = prog.Window.Solver.get();
+    if (!s || !prog.Form) return;
+    const QString title = "Where Did I Go Wrong?";
+    const uint64_t position = s->Position;
+    const bool waited = prog.Boxes->Progress(prog.Form, title, [s, position] {
+        const WinnabilityReport r = s->Watch->Report();
+        ProgressReport p;
+        p.Finished = Settled(r, position);
+        if (r.Position != position || !r.Known) {
+            p.Text = "Finding out whether this position can still be won\u2026";
+        } else {
+            p.Text = QString("Looking back through your moves for the last position that could still be won: %1 of %2.")
+                         .arg(r.Looked)
+                         .arg(r.ToLook);
+            p.Done = r.Looked;
+            p.Total = r.ToLook;
+        }
+        return p;
+    });
+    if (!waited || !prog.Form || s != prog.Window.Solver.get()) return;
+    const WinnabilityReport r = s->Watch->Report();
+    if (!Settled(r, s->Position)) return;  // the position changed meanwhile
+    auto tell = [&](const QString& text) {
+        prog.Boxes->Message(prog.Form, {text, title, BoxIcon::Information, BoxButtons::Ok});
+    };
+    if (r.Answer == Verdict::Winnable)
+        return tell(
+            "Nothing has gone wrong yet: this position can still be won.  Hint (H) shows the next move of a win.");
+    if (r.Answer == Verdict::Unknown)
+        return tell("The solver could not find out in time whether this position can still be won.");
+    const QString unsure = r.Unsure ? "  (Some positions in between could not be told in time.)" : "";
+    if (r.UndoSteps < 0)
+        return tell(r.Unsure ? "No earlier position of this game could be proven winnable in time."
+                             : "Nothing you did lost this game: it could not be won from the deal.");
+    const QString text = QString(
+                             "The game could still be won before move %1, and not since.%2  Undo back to that "
+                             "position?")
+                             .arg(r.LostAtMove)
+                             .arg(unsure);
+    if (prog.Boxes->Message(prog.Form, {text, title, BoxIcon::Question, BoxButtons::YesNo}) != BoxAnswer::Yes) return;
+    Table& t = prog.Game;
+    for (int i = 0; i < r.UndoSteps && CanUndo(t); ++i) UndoStep(t);
+    SyncTableMenus(prog);
+}

@@ -1,0 +1,43 @@
+#pragma once
+// What the table window shows of the solver. The status bar's field says whether the position on the table
+// can still be won, from the background search (table/winnability.h), which every event that changes the
+// position hands the new one. Hint shows the next move of a win on the table, the cards glowing and the
+// pile they go to ringed, without making it. Where Did I Go Wrong? offers to undo back to the last position
+// from which a win existed. A player who never looks at them plays as before: the search only reads a copy.
+
+#include <QObject>
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "table/winnability.h"
+
+struct Program;
+
+// The solver of the open table window.
+struct TableSolver {
+    QObject Receiver;  // on the window's thread: the search's word is delivered to it
+    std::atomic<bool> WordOnItsWay{false};
+    std::string Key;                          // the position last handed to the search (PositionKey)
+    uint64_t Position = 0;                    // its number; a report of another number is of a position no longer shown
+    bool HintWanted = false;                  // Hint was asked before the answer was in: it shows when the answer comes
+    std::unique_ptr<WinnabilityWatch> Watch;  // last, so that its thread ends before the rest goes
+};
+
+// The solver starts with the open table and stops when it closes.
+void StartTableSolver(Program& prog);
+void StopTableSolver(Program& prog);
+// After every event: a changed position goes to the search (and the hint of the one before goes), and the
+// field shows what is known of the position on the table.
+void SyncWinnability(Program& prog);
+// The field's text for a report: "Winnable", "Not winnable any more (since move N)", "Can't tell yet", ...
+std::string WinnabilityText(const WinnabilityReport& r, uint64_t position, bool gameOver);
+
+// The Hint command: the next move of a win for the position on the table, or why there is none to show
+// ("Still thinking…" until the answer is in, and then the hint).
+void HintCommand(Program& prog);
+// Takes the hint's marks off the table.
+void ClearHint(Program& prog);
+// The Where Did I Go Wrong? command.
+void WentWrongCommand(Program& prog);

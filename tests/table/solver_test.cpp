@@ -1,0 +1,308 @@
+// The solver in the table window: the status bar's field and Hint on positions whose answers are known, the
+// background search cancelled when the position changes and never touching the table, Where Did I Go Wrong?
+// on a game that went from winnable to lost, and Deal Winnable Games Only with its giving up.
+
+#include <gtest/gtest.h>
+#include <QAction>
+#include <QElapsedTimer>
+#include <QTest>
+#include <QThread>
+
+#include "engine/history.h"
+#include "engine/piles.h"
+#include "persistence/inifile.h"
+#include "persistence/settings.h"
+#include "table/accessible.h"
+#include "table/controller.h"
+#include "table/hint.h"
+#include "table/keyboard.h"
+#include "tests/solver/replay.h"
+#include "tests/support/enginefixture.h"
+#include "tests/support/knownpositions.h"
+#include "tests/support/programfixture.h"
+#include "ui/gameform.h"
+
+namespace {
+
+using enginetest::Card;
+using enginetest::Snapshot;
+
+constexpr int FortyThieves = 1, Indian = 2, Diplomat = 11;
+
+struct TableSolverTest : ::testing::Test {
+    ProgramFixture F;
+    Table& T = F.Prog.Game;
+
+    GameForm& Form() { return *F.Prog.Form; }
+    CardTableView* View() { return Form().Table; }
+    std::string Field() { return Form().lblWinnable->text().toStdString(); }
+    std::string Said() { return Form().lblAnnounce->text().toStdString(); }
+    TableSolver& Solver() { return *F.Prog.Window.Solver; }
+
+    void SetUp() override
+    {
+        Players& r = F.Prog.Roster;
+        r.NumPlayers = 1;
+        r.PlayerNames = {"", "Ann"};
+        r.PlayerSaving = {0, 0};
+        r.PlayerStats = {0, 0};
+        r.CurrentPlayer = 1;
+    }
+    // Opens a game, then puts a rigged position on it as if play had led there.
+    void OpenRigged(int game, void (*rig)(Table&), bool autoPlay, GameRules rules = {})
+    {
+        T.Rules = rules;
+        F.Open(game);
+        ASSERT_NE(F.Prog.Form, nullptr);
+        T.AutoPlay = autoPlay;
+        rig(T);
+        SyncTableMenus(F.Prog);
+    }
+    // Lets events run until the condition holds; false when it did not within the time.
+    bool WaitFor(const std::function<bool()>& done, int ms = 30000)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (!done()) {
+            if (clock.elapsed() > ms) return false;
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            QThread::msleep(2);
+        }
+        return true;
+    }
+    bool FieldSays(const std::string& text)
+    {
+        return WaitFor([&] { return Field() == text; });
+    }
+    // What the search reports of the position on the table, once it is in.
+    WinnabilityReport Settled()
+    {
+        WaitFor([&] {
+            const WinnabilityReport r = Solver().Watch->Report();
+            return r.Position == Solver().Position && r.Known && (r.Answer != Verdict::NotWinnable || r.LookedBack);
+        });
+        return Solver().Watch->Report();
+    }
+    void Hint() { Form().mnuHint->trigger(); }
+};
+
+TEST_F(TableSolverTest, TheFieldAndTheHintOfPositionsWhoseAnswerIsKnown)
+{
+    struct Case {
+        bool AutoPlay;
+        int To;  // where the hinted King goes: its foundation, or back onto its own pile
+        std::string Said;
+    };
+    // With AutoPlay on the rigged table has not tidied up yet: the King is put back, and goes home by itself.
+    const Case cases[] = {
+        {false, 14, "Hint: move the king of spades from Tableau 3 to Foundation 4."},
+        {true, 3, "Hint: pick up the king of spades and put it back; the table tidies up after it."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.AutoPlay ? "AutoPlay on" : "AutoPlay off");
+        OpenRigged(FortyThieves, knownpositions::RigOneMoveFromAWin, c.AutoPlay);
+        EXPECT_TRUE(FieldSays("Winnable")) << Field();
+        const enginetest::TableState before = Snapshot(T);
+        const size_t steps = T.UndoList.size();
+        Hint();
+        EXPECT_EQ(Said(), c.Said);
+        EXPECT_EQ(View()->HintCards(), CardsArea(T, 3, 1));
+        EXPECT_EQ(View()->HintTarget(), CardsArea(T, c.To, T.Piles[c.To].CardCount));
+        // A hint shows a move; it never makes one.
+        EXPECT_EQ(Snapshot(T), before);
+        EXPECT_EQ(T.UndoList.size(), steps);
+        // The hinted move made, the marks go and the game is won.
+        solvertest::PlayMove(T, Solver().Watch->Report().Line.front());
+        SyncTableMenus(F.Prog);
+        EXPECT_TRUE(View()->HintCards().isEmpty());
+        EXPECT_TRUE(View()->HintTarget().isEmpty());
+        EXPECT_TRUE(T.GameOver);
+        EXPECT_EQ(Field(), "Won");
+        T.WinPending = false;  // no win dialog in this test
+        Form().close();
+    }
+}
+
+TEST_F(TableSolverTest, ALostPositionSaysSoAndHasNoHint)
+{
+    OpenRigged(0, knownpositions::RigLost, false, GameRules{8, 4, 0, 0, 0});
+    // Nothing to look back on: the position was lost from the start.
+    EXPECT_TRUE(FieldSays("Not winnable (since the deal)")) << Field();
+    Hint();
+    EXPECT_EQ(Said(), "This position cannot be won.");
+    EXPECT_TRUE(View()->HintCards().isEmpty());
+    // With the status bar hidden the answer comes in a box, so it is seen.
+    Form().mnuStatusBar->trigger();
+    F.Boxes.AnswerNext(BoxAnswer::Ok);
+    Hint();
+    ASSERT_FALSE(F.Boxes.Asked.empty());
+    EXPECT_EQ(F.Boxes.Asked.back().Text, "This position cannot be won.");
+    EXPECT_TRUE(F.Boxes.ScriptUsedUp());
+}
+
+// Diplomat without AutoPlay: the stock turned, its 7 of spades must go on the 8 of hearts; sent home
+// instead, it leaves the 6 of hearts of the second deck nowhere to go.
+TEST_F(TableSolverTest, WhereDidIGoWrongUndoesBackToTheLastPositionThatCouldBeWon)
+{
+    OpenRigged(Diplomat, knownpositions::RigAutoPlayLoses, false);
+    EXPECT_TRUE(FieldSays("Winnable")) << Field();
+    enginetest::ClickStock(T);
+    SyncTableMenus(F.Prog);
+    // The win found before runs through this position: known at once.
+    EXPECT_EQ(Field(), "Winnable");
+    const enginetest::TableState afterClick = Snapshot(T);
+    ASSERT_EQ(TopCard(T, T.WastePile), Card(7, enginetest::Spades));
+    ASSERT_TRUE(SendToFoundation(T, T.WastePile));
+    SyncTableMenus(F.Prog);
+    EXPECT_TRUE(FieldSays("Not winnable any more (since move 2)")) << Field();
+
+    // The look back undid moves on a copy: the table and its history are as the player left them.
+    const enginetest::TableState lost = Snapshot(T);
+    const std::vector<HistoryEntry> undo = T.UndoList, redo = T.RedoList;
+    const WinnabilityReport r = Settled();
+    EXPECT_EQ(r.UndoSteps, 1);
+    EXPECT_EQ(Snapshot(T), lost);
+    EXPECT_EQ(T.UndoList, undo);
+    EXPECT_EQ(T.RedoList, redo);
+
+    // Asked, and answered No: nothing changes.
+    F.Boxes.AnswerNext(BoxAnswer::No);
+    Form().mnuWentWrong->trigger();
+    ASSERT_EQ(F.Boxes.Asked.size(), 1u);
+    EXPECT_EQ(F.Boxes.Asked[0].Title, "Where Did I Go Wrong?");
+    EXPECT_EQ(F.Boxes.Asked[0].Text,
+              "The game could still be won before move 2, and not since.  Undo back to that position?");
+    EXPECT_EQ(F.Boxes.Asked[0].Buttons, BoxButtons::YesNo);
+    EXPECT_EQ(Snapshot(T), lost);
+    // Answered Yes: back to the turned stock, winnable again.
+    F.Boxes.AnswerNext(BoxAnswer::Yes);
+    Form().mnuWentWrong->trigger();
+    EXPECT_EQ(Snapshot(T), afterClick);
+    EXPECT_EQ(Field(), "Winnable");
+    Hint();
+    EXPECT_EQ(Said(), "Hint: move the seven of spades from Waste to Tableau 2.");
+
+    // Asked again where nothing went wrong, it says so.
+    F.Boxes.AnswerNext(BoxAnswer::Ok);
+    Form().mnuWentWrong->trigger();
+    EXPECT_EQ(F.Boxes.Asked.back().Text.left(26), "Nothing has gone wrong yet");
+    EXPECT_TRUE(F.Boxes.ScriptUsedUp());
+    EXPECT_EQ(F.Boxes.Unscripted, 0);
+}
+
+TEST_F(TableSolverTest, AChangedPositionCancelsTheSearchAndTheHintIsForThePositionShown)
+{
+    // A search given ten minutes: only a cancel ends it before the test gives up waiting.
+    F.Prog.Window.Solving.PositionSeconds = 600;
+    F.Open(FortyThieves);
+    ASSERT_TRUE(WaitFor([&] { return Solver().Watch->Report().Searching; }));
+    EXPECT_EQ(Field(), "Can't tell yet");
+    Hint();
+    EXPECT_EQ(Said(), "Still thinking\u2026");
+    const enginetest::TableState dealt = Snapshot(T);
+    const uint64_t first = Solver().Position;
+
+    // The deal is replaced by a position one move from a win: the long search stops, the short one answers,
+    // and the hint asked for the deal is not shown for it.
+    ASSERT_FALSE(Solver().Watch->Report().Known);
+    T.AutoPlay = false;
+    knownpositions::RigOneMoveFromAWin(T);
+    SyncTableMenus(F.Prog);
+    EXPECT_NE(Solver().Position, first);
+    EXPECT_TRUE(FieldSays("Winnable")) << Field();
+    EXPECT_TRUE(View()->HintCards().isEmpty());
+    EXPECT_NE(Snapshot(T), dealt);
+
+    // Asked now before the answer is in, the hint comes by itself once it is: for this position.
+    T.AutoPlay = true;  // a position of its own: answered anew
+    SyncTableMenus(F.Prog);
+    Hint();
+    EXPECT_TRUE(WaitFor([&] { return !View()->HintCards().isEmpty(); }));
+    EXPECT_EQ(View()->HintCards(), CardsArea(T, 3, 1));
+    EXPECT_EQ(View()->HintTarget(), CardsArea(T, 3, 1));
+}
+
+TEST_F(TableSolverTest, TheBackgroundSearchNeverChangesTheTable)
+{
+    F.Prog.Window.Solving.PositionSeconds = 0.5;
+    F.Prog.Window.Solving.LookBackSeconds = 0.2;
+    F.Open(FortyThieves);
+    // A few moves, so there is a history for a look back to undo on its copy.
+    for (int i = 0; i < 3; ++i) {
+        enginetest::ClickStock(T);
+        SyncTableMenus(F.Prog);
+    }
+    const enginetest::TableState before = Snapshot(T);
+    const std::vector<HistoryEntry> undo = T.UndoList;
+    const int moves = T.MovesMade;
+    const WinnabilityReport r = Settled();
+    EXPECT_TRUE(r.Known);
+    EXPECT_EQ(Snapshot(T), before);
+    EXPECT_EQ(T.UndoList, undo);
+    EXPECT_TRUE(T.RedoList.empty());
+    EXPECT_EQ(T.MovesMade, moves);
+}
+
+TEST_F(TableSolverTest, DealWinnableGamesOnlyDealsADealTheSolverProved)
+{
+    F.Prog.Window.Solving.DealSeconds = 3;
+    F.Prog.Window.Solving.DealTries = 30;
+    F.Prog.Window.Solving.DealThreads = 2;
+    F.Open(Indian);
+    EXPECT_FALSE(Form().mnuWinnableOnly->isChecked());
+    Form().mnuWinnableOnly->trigger();
+    EXPECT_TRUE(Form().mnuWinnableOnly->isChecked());
+    Form().mnuNew->trigger();
+    ASSERT_EQ(F.Boxes.Progressed.size(), 1u);
+    EXPECT_EQ(F.Boxes.Progressed[0].Title, "Deal Winnable Games Only");
+    EXPECT_EQ(F.Boxes.Progressed[0].Texts[0].left(46), "Looking for a deal of Indian that can be won: ");
+    // The proof came with the deal: the field knows at once, and its line wins the deal on the table.
+    EXPECT_EQ(Field(), "Winnable");
+    EXPECT_TRUE(F.Boxes.Asked.empty());
+    Table replay = T;
+    replay.Lib.Surface = nullptr;
+    EXPECT_EQ(solvertest::PlayMoves(replay, Solver().Watch->Report().Line), "");
+    EXPECT_TRUE(replay.GameOver);
+
+    // The option is the player's, kept in the settings file once changed, and goes with the player.
+    Form().close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(ReadIni(F.Prog.Files, "Global", "AnnWinnableOnly", "absent"), "-1");
+    F.Open(Indian);
+    EXPECT_TRUE(Form().mnuWinnableOnly->isChecked());
+    Form().close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(RemovePlayerKeys(F.Prog.Files, "Ann"));
+    EXPECT_EQ(ReadIni(F.Prog.Files, "Global", "AnnWinnableOnly", "absent"), "absent");
+}
+
+TEST_F(TableSolverTest, DealWinnableGamesOnlyGivesUpAfterItsBoundAndDealsAnyway)
+{
+    F.Prog.Window.Solving.DealSeconds = 0.001;
+    F.Prog.Window.Solving.DealTries = 3;
+    WriteIni(F.Prog.Files, "Global", "AnnWinnableOnly", "-1");
+    F.Boxes.AnswerNext(BoxAnswer::Ok);
+    F.Open(FortyThieves);  // no saved game: the opening deal looks for a winnable one too
+    ASSERT_EQ(F.Boxes.Asked.size(), 1u);
+    EXPECT_EQ(F.Boxes.Asked[0].Text,
+              "No deal of Forty Thieves could be proven winnable in 3 tries.  This one is dealt without that proof.");
+    EXPECT_EQ(T.Piles[T.StockPile].CardCount, 63);
+    // Cancelled by the player: an ordinary deal, and no word about it.
+    F.Prog.Window.Solving.DealSeconds = 600;
+    F.Boxes.CancelNextProgress();
+    Form().mnuNew->trigger();
+    EXPECT_TRUE(F.Boxes.Progressed.back().Cancelled);
+    EXPECT_EQ(F.Boxes.Asked.size(), 1u);
+    EXPECT_EQ(T.Piles[T.StockPile].CardCount, 63);
+}
+
+TEST_F(TableSolverTest, APlayerWhoNeverTouchesTheOptionFindsNoKeyOfIt)
+{
+    F.Open(FortyThieves);
+    Form().close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(F.IniText().find("WinnableOnly"), std::string::npos);
+    EXPECT_TRUE(F.Boxes.Progressed.empty());
+}
+
+}  // namespace

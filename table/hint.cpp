@@ -185,6 +185,7 @@ void WentWrongCommand(Program& prog)
     auto tell = [&](const QString& text) {
         prog.Boxes->Message(prog.Form, {text, title, BoxIcon::Information, BoxButtons::Ok});
     };
+    if (prog.Game.GameOver) return tell("Nothing went wrong: the game is won.");
     if (r.Answer == Verdict::Winnable)
         return tell(
             "Nothing has gone wrong yet: this position can still be won.  Hint (H) shows the next move of a win.");

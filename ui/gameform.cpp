@@ -112,7 +112,6 @@ GameForm::GameForm(CardLib& lib, QWidget* parent) : QMainWindow(parent)
         else
             statusBar()->addWidget(label);
     }
-    lblWinnable->setAccessibleName("Winnable");
     lblAnnounce = new ElidingLabel(this);
     lblAnnounce->setObjectName("lblAnnounce");
     lblAnnounce->setContentsMargins(6, 0, 6, 0);

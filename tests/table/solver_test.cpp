@@ -179,7 +179,7 @@ TEST_F(TableSolverTest, WhereDidIGoWrongUndoesBackToTheLastPositionThatCouldBeWo
     Form().mnuWentWrong->trigger();
     EXPECT_EQ(Snapshot(T), afterClick);
     EXPECT_EQ(Field(), "Winnable");
-    Hint();
+    QTest::keyClick(View(), Qt::Key_H);  // the key as well as the menu
     EXPECT_EQ(Said(), "Hint: move the seven of spades from Waste to Tableau 2.");
 
     // Asked again where nothing went wrong, it says so.

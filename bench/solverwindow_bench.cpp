@@ -1,0 +1,62 @@
+// What the table window's thread pays for the background search: the key of the position after every event
+// (all it does when nothing moved), and a changed position handed over (the key, a copy of the table and the
+// cancel of the search before). Beside them, the look back's step through the undo history on its own
+// thread: one undo and the test whether the table is at rest there.
+
+#include <benchmark/benchmark.h>
+
+#include "engine/history.h"
+#include "table/winnability.h"
+#include "tests/support/enginefixture.h"
+
+namespace {
+
+// Forty Thieves after a few turns of the stock, so there is a history to walk back through.
+Table PlayedTable()
+{
+    Table t;
+    enginetest::SetUpTable(t, 1);
+    enginetest::DealSeeded(t, 1, true);
+    for (int i = 0; i < 30; ++i) enginetest::ClickStock(t);
+    return t;
+}
+
+void BM_PositionKeyAfterAnEvent(benchmark::State& state)
+{
+    const Table t = PlayedTable();
+    for (auto _ : state) benchmark::DoNotOptimize(PositionKey(t));
+}
+BENCHMARK(BM_PositionKeyAfterAnEvent);
+
+void BM_ChangedPositionHandedToTheSearch(benchmark::State& state)
+{
+    const Table t = PlayedTable();
+    WinnabilityLimits limits;
+    limits.PositionSeconds = 60;  // the search runs all along; every hand-over cancels it
+    limits.TableBytes = size_t{16} << 20;
+    WinnabilityWatch watch({}, limits);
+    uint64_t position = 0;
+    for (auto _ : state) {
+        // Each position a new one to the search: what a move costs the window's thread.
+        watch.Watch(t, ++position);
+    }
+}
+BENCHMARK(BM_ChangedPositionHandedToTheSearch);
+
+void BM_LookBackStep(benchmark::State& state)
+{
+    const Table played = PlayedTable();
+    Table t = played;
+    for (auto _ : state) {
+        if (!CanUndo(t)) {
+            state.PauseTiming();
+            t = played;
+            state.ResumeTiming();
+        }
+        UndoStep(t);
+        benchmark::DoNotOptimize(AtRest(t));
+    }
+}
+BENCHMARK(BM_LookBackStep);
+
+}  // namespace

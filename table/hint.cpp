@@ -171,9 +171,7 @@ void WentWrongCommand(Program& prog)
         if (r.Position != position || !r.Known) {
             p.Text = "Finding out whether this position can still be won\u2026";
         } else {
-            p.Text = QString("Looking back through your moves for the last position that could still be won: %1 of %2.")
-                         .arg(r.Looked)
-                         .arg(r.ToLook);
+            p.Text = "Looking back through your moves for the last position that could still be won\u2026";
             p.Done = r.Looked;
             p.Total = r.ToLook;
         }

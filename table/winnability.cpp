@@ -78,6 +78,41 @@ bool MakePlayerMove(Table& t, const PlayerMove& m)
     return DropHeldOn(t, m.To);
 }
 
+int MostAsked(int count)
+{
+    int most = 1;
+    while ((1 << (most / 2)) <= count) most += 2;
+    return most;
+}
+
+LastWinnable FindLastWinnable(int count, const std::function<std::optional<Verdict>(int)>& ask)
+{
+    // The positions that can be won are all those from some point back, so that point is found by asking
+    // ever further back, 1, 2, 4, ... positions, until one can be won, then halving the stretch between it
+    // and the nearest one that could not.
+    LastWinnable found;
+    int lost = -1;
+    const auto probe = [&](int i) {
+        const std::optional<Verdict> v = ask(i);
+        if (!v) {
+            found.Cut = true;
+            return false;
+        }
+        if (*v == Verdict::Winnable) {
+            found.Index = i;
+        } else {
+            lost = i;
+            found.Unsure = found.Unsure || *v == Verdict::Unknown;
+        }
+        return true;
+    };
+    for (int reach = 1; found.Index < 0 && lost < count - 1; reach *= 2)
+        if (!probe(std::min(reach, count) - 1)) return found;
+    while (found.Index >= 0 && found.Index - lost > 1)
+        if (!probe((lost + found.Index) / 2)) return found;
+    return found;
+}
+
 WinnabilityWatch::WinnabilityWatch(std::function<void()> changed, WinnabilityLimits limits)
     : Changed(std::move(changed)), Limits(limits), Worker([this] { Run(); })
 {
@@ -206,50 +241,44 @@ void WinnabilityWatch::KeepLine(const Table& t, const std::vector<PlayerMove>& l
 
 void WinnabilityWatch::LookBack(const Table& t, uint64_t number)
 {
-    // The positions between the player's moves, counted back to the deal: only those are places a player
-    // stood at, and their count numbers the moves.
-    int earlier = 0;
+    // The positions between the player's moves, most recent first, back to the deal: only those are places
+    // a player stood at, and their count numbers the moves. Each with the undo steps that lead to it.
+    struct Earlier {
+        int Steps = 0;
+        Table Position;
+    };
+    std::vector<Earlier> earlier;
     {
         Table c = Scratch(t);
-        while (CanUndo(c) && !Cancelled()) {
+        for (int steps = 1; CanUndo(c) && !Cancelled(); ++steps) {
             UndoStep(c);
-            if (AtRest(c)) ++earlier;
+            if (AtRest(c)) earlier.push_back({steps, c});
         }
     }
     if (Cancelled()) return;
-    Tell(number, [&](WinnabilityReport& r) { r.ToLook = earlier; });
-
-    // Most recent first: a position before a position that can be won can be won too, so the first one
-    // found winnable is the last from which a win existed.
-    Table c = Scratch(t);
-    int steps = 0, looked = 0;
+    const int count = static_cast<int>(earlier.size());
+    const int bound = MostAsked(count);
+    Tell(number, [&](WinnabilityReport& r) { r.ToLook = bound; });
+    int asked = 0;
     bool unsure = false;
-    while (CanUndo(c)) {
-        UndoStep(c);
-        ++steps;
-        if (!AtRest(c)) continue;
-        const std::optional<KeptAnswer> a = Answer(c, Limits.LookBackSeconds);
-        if (!a || Cancelled()) return;
-        ++looked;
-        if (a->Answer == Verdict::Winnable) {
-            Tell(number, [&](WinnabilityReport& r) {
-                r.Looked = looked;
-                r.UndoSteps = steps;
-                r.LostAtMove = earlier - looked + 1;
-                r.Unsure = unsure;
-                r.LookedBack = true;
-            });
-            return;
-        }
+    const LastWinnable found = FindLastWinnable(count, [&](int i) -> std::optional<Verdict> {
+        const std::optional<KeptAnswer> a = Answer(earlier[i].Position, Limits.LookBackSeconds);
+        if (!a || Cancelled()) return std::nullopt;
         unsure = unsure || a->Answer == Verdict::Unknown;
         Tell(number, [&](WinnabilityReport& r) {
-            r.Looked = looked;
+            r.Looked = std::min(++asked, bound);
             r.Unsure = unsure;
         });
-    }
+        return a->Answer;
+    });
+    if (found.Cut) return;
     Tell(number, [&](WinnabilityReport& r) {
-        r.Unsure = unsure;
+        r.Looked = bound;
+        r.Unsure = found.Unsure;
         r.LookedBack = true;
+        if (found.Index < 0) return;
+        r.UndoSteps = earlier[found.Index].Steps;
+        r.LostAtMove = count - found.Index;
     });
 }
 

@@ -39,7 +39,7 @@ struct WinnabilityReport {
     bool LookedBack = false;     // it is over
     int UndoSteps = -1;          // undo steps back to that position; -1 when none was found
     int LostAtMove = 0;          // the move of the line of play after which no win existed (1 the first move)
-    int Looked = 0, ToLook = 0;  // how far it has come, in earlier positions
+    int Looked = 0, ToLook = 0;  // how far it has come, in positions searched of at most ToLook
     bool Unsure = false;         // some earlier positions could not be told in time
 };
 
@@ -52,6 +52,20 @@ bool AtRest(const Table& t);
 // Makes a solver's move on the table through the move protocol, as a player would; false when the table
 // refused it.
 bool MakePlayerMove(Table& t, const PlayerMove& m);
+
+// Where a game was lost: of the positions before the table's, numbered from the most recent (0) back to
+// the deal (count - 1), the most recent that can be won. A position before one that can be won can be won
+// too (the move between them is one a player can make), so a few questions answer it: `ask` says what one
+// position is, or nothing when the asking is to stop. An unknown position counts as one that could not be
+// won (the one found can still be won, but a later one might have been too: Unsure).
+struct LastWinnable {
+    int Index = -1;  // -1: none can be won
+    bool Unsure = false;
+    bool Cut = false;  // the asking stopped first
+};
+LastWinnable FindLastWinnable(int count, const std::function<std::optional<Verdict>(int)>& ask);
+// How many questions FindLastWinnable asks at most about `count` positions.
+int MostAsked(int count);
 
 class WinnabilityWatch {
 public:

@@ -160,12 +160,14 @@ void WentWrongCommand(Program& prog)
 {
     Settle(prog.Game);
     SyncTableMenus(prog);
-    TableSolver* s = prog.Window.Solver.get();
+    // Kept alive while the box waits, whatever becomes of the table meanwhile.
+    const std::shared_ptr<TableSolver> solver = prog.Window.Solver;
+    TableSolver* s = solver.get();
     if (!s || !prog.Form) return;
     const QString title = "Where Did I Go Wrong?";
     const uint64_t position = s->Position;
-    const bool waited = prog.Boxes->Progress(prog.Form, title, [s, position] {
-        const WinnabilityReport r = s->Watch->Report();
+    const bool waited = prog.Boxes->Progress(prog.Form, title, [solver, position] {
+        const WinnabilityReport r = solver->Watch->Report();
         ProgressReport p;
         p.Finished = Settled(r, position);
         if (r.Position != position || !r.Known) {

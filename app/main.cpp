@@ -186,5 +186,8 @@ int main(int argc, char** argv)
         else
             QTimer::singleShot(0, &app, [] { QApplication::quit(); });
     }
-    return QApplication::exec();
+    const int status = QApplication::exec();
+    // The table's background search ends while the application object still takes its word.
+    prog.Window.Solver.reset();
+    return status;
 }

@@ -76,6 +76,12 @@ void HearFromSearch(Program& prog)
 
 void StartTableSolver(Program& prog)
 {
+    // One search thread for the whole run: a table closing only stops it, so closing never waits for it.
+    if (TableSolver* s = prog.Window.Solver.get()) {
+        s->Key.clear();
+        s->HintWanted = false;
+        return;
+    }
     auto solver = std::make_shared<TableSolver>();
     TableSolver* s = solver.get();
     Program* p = &prog;
@@ -100,7 +106,14 @@ void StartTableSolver(Program& prog)
     prog.Window.Solver = std::move(solver);
 }
 
-void StopTableSolver(Program& prog) { prog.Window.Solver.reset(); }
+void StopTableSolver(Program& prog)
+{
+    if (TableSolver* s = prog.Window.Solver.get()) {
+        s->Watch->Stop();
+        s->Key.clear();
+        s->HintWanted = false;
+    }
+}
 
 std::string WinnabilityText(const WinnabilityReport& r, uint64_t position, bool gameOver)
 {

@@ -25,7 +25,8 @@ struct TableSolver {
     std::unique_ptr<WinnabilityWatch> Watch;  // last, so that its thread ends before the rest goes
 };
 
-// The solver starts with the open table and stops when it closes.
+// The solver is made when the first table opens and lives as long as the program; it watches the open
+// table and stops when the table closes.
 void StartTableSolver(Program& prog);
 void StopTableSolver(Program& prog);
 // After every event: a changed position goes to the search (and the hint of the one before goes), and the

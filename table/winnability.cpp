@@ -155,6 +155,19 @@ void WinnabilityWatch::Watch(const Table& t, uint64_t position)
     Wake.notify_one();
 }
 
+void WinnabilityWatch::Stop()
+{
+    {
+        std::lock_guard<std::mutex> l(Lock);
+        Pending.reset();
+        Cancel = true;
+        // No report is for a position any more, so nothing the search still finds is passed on.
+        Current = WinnabilityReport{};
+        GiveBackMemory = true;
+    }
+    Wake.notify_one();
+}
+
 WinnabilityReport WinnabilityWatch::Report() const
 {
     std::lock_guard<std::mutex> l(Lock);
@@ -179,8 +192,15 @@ void WinnabilityWatch::Run()
         Job job;
         {
             std::unique_lock<std::mutex> l(Lock);
-            Wake.wait(l, [this] { return Quit || Pending.has_value(); });
+            Wake.wait(l, [this] { return Quit || GiveBackMemory || Pending.has_value(); });
             if (Quit) return;
+            if (!Pending) {
+                GiveBackMemory = false;
+                l.unlock();
+                Workspace = SolverWorkspace{};
+                continue;
+            }
+            GiveBackMemory = false;
             job = std::move(*Pending);
             Pending.reset();
             Cancel = false;

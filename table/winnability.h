@@ -78,6 +78,8 @@ public:
     // A new position, numbered by the caller: the table is copied (without its pictures) and the search of
     // the one before is cancelled. A position answered before is answered before this returns.
     void Watch(const Table& t, uint64_t position);
+    // No position to watch (the table closed): the search stops, and its memory is given back on its thread.
+    void Stop();
     WinnabilityReport Report() const;
     // A win found elsewhere (a deal proven winnable) for the position of `key`, kept as if found here.
     void Remember(const std::string& key, const std::vector<PlayerMove>& line);
@@ -112,6 +114,7 @@ private:
     std::condition_variable Wake;
     std::optional<Job> Pending;
     bool Quit = false;
+    bool GiveBackMemory = false;
     std::atomic<bool> Cancel{false};
     WinnabilityReport Current;
     std::unordered_map<std::string, KeptAnswer> Answers;

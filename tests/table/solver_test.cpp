@@ -222,6 +222,18 @@ TEST_F(TableSolverTest, AChangedPositionCancelsTheSearchAndTheHintIsForThePositi
     EXPECT_EQ(View()->HintTarget(), CardsArea(T, 3, 1));
 }
 
+TEST_F(TableSolverTest, ClosingTheTableStopsTheSearch)
+{
+    F.Prog.Window.Solving.PositionSeconds = 600;
+    F.Open(FortyThieves);
+    ASSERT_TRUE(WaitFor([&] { return Solver().Watch->Report().Searching; }));
+    const int searches = Solver().Watch->Searches();
+    Form().close();
+    // Only a cancel ends a search of ten minutes before the test gives up waiting.
+    EXPECT_TRUE(WaitFor([&] { return Solver().Watch->Searches() > searches; }));
+    EXPECT_EQ(Solver().Watch->Report().Position, 0u);
+}
+
 TEST_F(TableSolverTest, TheBackgroundSearchNeverChangesTheTable)
 {
     F.Prog.Window.Solving.PositionSeconds = 0.5;

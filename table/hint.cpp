@@ -15,11 +15,12 @@ namespace {
 
 constexpr const char* StillThinking = "Still thinking\u2026";
 
-// Says a text in the status bar's live text; in a box when the status bar is hidden, so it is seen.
-void Say(Program& prog, const std::string& text)
+// Says a text in the status bar's live text; in a box too when the status bar is hidden, so it is seen, if
+// a box may come up now.
+void Say(Program& prog, const std::string& text, bool boxMayShow)
 {
     Announce(prog, text);
-    if (!prog.Window.ShowStatusBar && prog.Boxes)
+    if (!prog.Window.ShowStatusBar && boxMayShow && prog.Boxes)
         prog.Boxes->Message(prog.Form, {QString::fromStdString(text), "Hint", BoxIcon::Information, BoxButtons::Ok});
 }
 
@@ -36,18 +37,18 @@ std::string HintText(const Table& t, const PlayerMove& m)
     return text + " from " + PileTitle(t, m.From) + " to " + PileTitle(t, m.To) + ".";
 }
 
-void ShowHint(Program& prog, const WinnabilityReport& r)
+void ShowHint(Program& prog, const WinnabilityReport& r, bool boxMayShow = true)
 {
     TableSolver& s = *prog.Window.Solver;
     s.HintWanted = false;
     const Table& t = prog.Game;
-    if (r.Answer == Verdict::NotWinnable) return Say(prog, "This position cannot be won.");
-    if (r.Answer == Verdict::Unknown) return Say(prog, "No winning move found.");
-    if (r.Line.empty()) return Say(prog, "The game is won.");
+    if (r.Answer == Verdict::NotWinnable) return Say(prog, "This position cannot be won.", boxMayShow);
+    if (r.Answer == Verdict::Unknown) return Say(prog, "No winning move found.", boxMayShow);
+    if (r.Line.empty()) return Say(prog, "The game is won.", boxMayShow);
     const PlayerMove& m = r.Line.front();
     // The move was found for this very position; a table that refuses it would be a fault of the search.
     if (m.From < 1 || m.From > t.NumPiles || m.To < 1 || m.To > t.NumPiles || m.Count > t.Piles[m.From].CardCount)
-        return Say(prog, "No winning move found.");
+        return Say(prog, "No winning move found.", boxMayShow);
     const Pile& from = t.Piles[m.From];
     prog.Form->Table->SetHintMarks(CardsArea(t, m.From, from.CardCount - m.Count + 1),
                                    CardsArea(t, m.To, t.Piles[m.To].CardCount));
@@ -60,8 +61,8 @@ bool Settled(const WinnabilityReport& r, uint64_t position)
     return r.Position == position && r.Known && (r.Answer != Verdict::NotWinnable || r.LookedBack);
 }
 
-// The search's word reaches the window's thread: the field shows it, and a hint asked for too early comes
-// (without disturbing a card the player may be dragging meanwhile).
+// The search's word reaches the window's thread: the field shows it, and a hint asked for too early comes;
+// no box comes up over a card the player is dragging meanwhile.
 void HearFromSearch(Program& prog)
 {
     TableSolver* s = prog.Window.Solver.get();
@@ -69,7 +70,7 @@ void HearFromSearch(Program& prog)
     SyncWinnability(prog);
     if (!s->HintWanted) return;
     const WinnabilityReport r = s->Watch->Report();
-    if (r.Position == s->Position && r.Known) ShowHint(prog, r);
+    if (r.Position == s->Position && r.Known) ShowHint(prog, r, !Holding(prog.Game));
 }
 
 }  // namespace
@@ -162,7 +163,7 @@ void HintCommand(Program& prog)
     const WinnabilityReport r = s->Watch->Report();
     if (r.Position != s->Position || !r.Known) {
         // Said once; the hint follows by itself as soon as the answer is in.
-        if (!s->HintWanted) Say(prog, StillThinking);
+        if (!s->HintWanted) Say(prog, StillThinking, true);
         s->HintWanted = true;
         return;
     }

@@ -277,6 +277,7 @@ void OpenGameTable(Program& prog)
         }
         Repaint(prog.Game, prog.Window.PaintHold);
         PlaceFocusRings(prog);
+        PlaceHintMarks(prog);
     };
     s.FramePending = true;
     form->Table->OnMousePress = [&prog](Qt::MouseButton b, int x, int y) { TableMouseDown(prog, b, x, y); };

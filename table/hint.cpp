@@ -49,9 +49,8 @@ void ShowHint(Program& prog, const WinnabilityReport& r, bool boxMayShow = true)
     // The move was found for this very position; a table that refuses it would be a fault of the search.
     if (m.From < 1 || m.From > t.NumPiles || m.To < 1 || m.To > t.NumPiles || m.Count > t.Piles[m.From].CardCount)
         return Say(prog, "No winning move found.", boxMayShow);
-    const Pile& from = t.Piles[m.From];
-    prog.Form->Table->SetHintMarks(CardsArea(t, m.From, from.CardCount - m.Count + 1),
-                                   CardsArea(t, m.To, t.Piles[m.To].CardCount));
+    s.HintShown = m;
+    PlaceHintMarks(prog);
     Announce(prog, HintText(t, m));
 }
 
@@ -81,6 +80,7 @@ void StartTableSolver(Program& prog)
     if (TableSolver* s = prog.Window.Solver.get()) {
         s->Key.clear();
         s->HintWanted = false;
+        s->HintShown.reset();
         return;
     }
     auto solver = std::make_shared<TableSolver>();
@@ -113,6 +113,7 @@ void StopTableSolver(Program& prog)
         s->Watch->Stop();
         s->Key.clear();
         s->HintWanted = false;
+        s->HintShown.reset();
     }
 }
 
@@ -151,7 +152,18 @@ void SyncWinnability(Program& prog)
 
 void ClearHint(Program& prog)
 {
+    if (TableSolver* s = prog.Window.Solver.get()) s->HintShown.reset();
     if (prog.Form) prog.Form->Table->SetHintMarks({}, {});
+}
+
+void PlaceHintMarks(Program& prog)
+{
+    TableSolver* s = prog.Window.Solver.get();
+    if (!s || !prog.Form || !s->HintShown) return;
+    const Table& t = prog.Game;
+    const PlayerMove& m = *s->HintShown;
+    prog.Form->Table->SetHintMarks(CardsArea(t, m.From, t.Piles[m.From].CardCount - m.Count + 1),
+                                   CardsArea(t, m.To, t.Piles[m.To].CardCount));
 }
 
 void HintCommand(Program& prog)

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "table/winnability.h"
@@ -22,6 +23,7 @@ struct TableSolver {
     std::string Key;                          // the position last handed to the search (PositionKey)
     uint64_t Position = 0;                    // its number; a report of another number is of a position no longer shown
     bool HintWanted = false;                  // Hint was asked before the answer was in: it shows when the answer comes
+    std::optional<PlayerMove> HintShown;      // the move the marks on the table show
     std::unique_ptr<WinnabilityWatch> Watch;  // last, so that its thread ends before the rest goes
 };
 
@@ -40,5 +42,8 @@ std::string WinnabilityText(const WinnabilityReport& r, uint64_t position, bool 
 void HintCommand(Program& prog);
 // Takes the hint's marks off the table.
 void ClearHint(Program& prog);
+// Places the hint's marks on the table widget where the hinted cards lie now (before each paint: a new
+// layout moves them).
+void PlaceHintMarks(Program& prog);
 // The Where Did I Go Wrong? command.
 void WentWrongCommand(Program& prog);

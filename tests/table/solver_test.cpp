@@ -111,6 +111,16 @@ TEST_F(TableSolverTest, TheFieldAndTheHintOfPositionsWhoseAnswerIsKnown)
         // A hint shows a move; it never makes one.
         EXPECT_EQ(Snapshot(T), before);
         EXPECT_EQ(T.UndoList.size(), steps);
+        // A new layout (the window grown, its cards no longer scaled) moves the marks with the cards.
+        const QRect was = CardsArea(T, 3, 1);
+        if (!Form().mnuScaleCards->isChecked()) Form().mnuScaleCards->trigger();
+        Form().resize(Form().width() * 3 / 2, Form().height() * 3 / 2);
+        QCoreApplication::processEvents();
+        Form().mnuScaleCards->trigger();
+        View()->repaint();
+        ASSERT_NE(CardsArea(T, 3, 1), was);
+        EXPECT_EQ(View()->HintCards(), CardsArea(T, 3, 1));
+        EXPECT_EQ(View()->HintTarget(), CardsArea(T, c.To, T.Piles[c.To].CardCount));
         // The hinted move made, the marks go and the game is won.
         solvertest::PlayMove(T, Solver().Watch->Report().Line.front());
         SyncTableMenus(F.Prog);

@@ -1,12 +1,12 @@
 #include "app/singlecopy.h"
 
+#include <unistd.h>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
-#include <unistd.h>
 
 namespace {
 

@@ -3,9 +3,9 @@
 // batch; closing a real table, counting its replacements of the settings file; and the exit and the start
 // of a program whose file lists 32,767 players under a count of a million.
 
-#include <QCoreApplication>
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
+#include <QCoreApplication>
 
 #include <chrono>
 #include <cstdio>
@@ -36,7 +36,8 @@ std::string GameName(int g) { return "Game Section " + std::to_string(g); }
 struct BenchFile {
     std::string Dir;
     std::string Path;
-    BenchFile() {
+    BenchFile()
+    {
         std::string pattern = (fs::temp_directory_path() / "kestrel-bench-XXXXXX").string();
         if (!mkdtemp(pattern.data())) return;
         Dir = pattern;
@@ -45,14 +46,14 @@ struct BenchFile {
         out << "[Global]\r\nPlayers=10\r\n";
         for (int n = 1; n <= 10; ++n)
             out << "Player" << n << "=" << PlayerName(n) << "\r\n"
-                << PlayerName(n) << "Saving=-1\r\n" << PlayerName(n) << "Stats=-1\r\n";
+                << PlayerName(n) << "Saving=-1\r\n"
+                << PlayerName(n) << "Stats=-1\r\n";
         out << "Current=3\r\nCardBack=3\r\nWidth=12600\r\nHeight=9600\r\nTop=600\r\nLeft=900\r\nState=0\r\n"
             << "NumUserGames=4\r\n";
         for (int k = 1; k <= 4; ++k) out << "UserGame" << k << "=" << GameName(16 + k) << "\r\n";
         for (int g = 1; g <= 20; ++g) {
             out << "[" << GameName(g) << "]\r\n";
-            if (g > 16)
-                out << "NumTableaus=10\r\nTableauMethod=0\r\nNumCardsTab=4\r\nNumFace=0\r\nBlockMoving=0\r\n";
+            if (g > 16) out << "NumTableaus=10\r\nTableauMethod=0\r\nNumCardsTab=4\r\nNumFace=0\r\nBlockMoving=0\r\n";
             for (int n = 1; n <= 10; ++n)
                 for (const char* s : Suffixes) out << PlayerName(n) << s << "=" << (n * g) << "\r\n";
         }
@@ -61,14 +62,16 @@ struct BenchFile {
         // against its bytes on every read.
         fs::last_write_time(Path, fs::file_time_type::clock::now() - std::chrono::hours(1));
     }
-    ~BenchFile() {
+    ~BenchFile()
+    {
         if (!Dir.empty()) fs::remove_all(Dir);
     }
 };
 
 // Program start: the player list with both options of each player, the current player, the user-game
 // list; the first read parses the file.
-void BM_IniStartUpReads(benchmark::State& state) {
+void BM_IniStartUpReads(benchmark::State& state)
+{
     BenchFile file;
     for (auto _ : state) {
         IniForget(file.Path);
@@ -96,12 +99,13 @@ BENCHMARK(BM_IniStartUpReads)->Unit(benchmark::kMicrosecond);
 // The keys of closing a game table: colour and auto-play into the game section, six window values into
 // "Global", then the statistics and the saved-position flag. Key by key (each write replaces the file on
 // disk, as every write did before batches) or in one batch (one replacement).
-void CloseTableKeys(benchmark::State& state, bool batch) {
+void CloseTableKeys(benchmark::State& state, bool batch)
+{
     BenchFile file;
     const std::string player = PlayerName(3), game = GameName(7);
     const std::pair<std::string, std::string> keys[] = {
-        {game, player + "BackColor"}, {game, player + "AutoPlay"}, {"Global", "CardBack"}, {"Global", "Top"},
-        {"Global", "Left"},           {"Global", "Width"},         {"Global", "Height"},   {"Global", "State"},
+        {game, player + "BackColor"}, {game, player + "AutoPlay"}, {"Global", "CardBack"},  {"Global", "Top"},
+        {"Global", "Left"},           {"Global", "Width"},         {"Global", "Height"},    {"Global", "State"},
         {game, player + "Wins"},      {game, player + "Losses"},   {game, player + "Save"}, {"Global", "Current"},
     };
     const uint64_t replaced = FileReplacements(file.Path);
@@ -114,8 +118,8 @@ void CloseTableKeys(benchmark::State& state, bool batch) {
             if (!IniWrite(file.Path, section, key, value)) state.SkipWithError("a write failed");
         if (batch && !IniEndBatch(file.Path)) state.SkipWithError("the batch failed");
     }
-    state.counters["replaces"] = benchmark::Counter(double(FileReplacements(file.Path) - replaced),
-                                                    benchmark::Counter::kAvgIterations);
+    state.counters["replaces"] =
+        benchmark::Counter(double(FileReplacements(file.Path) - replaced), benchmark::Counter::kAvgIterations);
 }
 
 void BM_IniCloseTableWrites(benchmark::State& state) { CloseTableKeys(state, false); }
@@ -127,7 +131,8 @@ BENCHMARK(BM_IniCloseTableBatch)->Unit(benchmark::kMillisecond)->UseRealTime();
 // A program on the benchmark's file, as main() makes it, its players read.
 struct BenchProgram {
     Program Prog;
-    explicit BenchProgram(const std::string& dir) {
+    explicit BenchProgram(const std::string& dir)
+    {
         Prog.Files = MakeSettings(dir);
         Prog.Files.OnWriteFailure = [](const std::string& why) { std::fprintf(stderr, "%s\n", why.c_str()); };
         Prog.Screen = [] { return ScreenSize{1280, 1024}; };
@@ -141,9 +146,10 @@ struct BenchProgram {
 };
 
 // Closing a real game table with game saving on: the window's settings, the position and its flag, as the
-// Exit command does it. The opening is not timed, nor the move of the window that makes each close write. Counted: the settings file's replacements (one) and the
-// position file's (one).
-void BM_CloseTable(benchmark::State& state) {
+// Exit command does it. The opening is not timed, nor the move of the window that makes each close write. Counted: the
+// settings file's replacements (one) and the position file's (one).
+void BM_CloseTable(benchmark::State& state)
+{
     BenchApplication();
     BenchFile file;
     BenchProgram p(file.Dir);
@@ -182,7 +188,8 @@ BENCHMARK(BM_CloseTable)->Unit(benchmark::kMillisecond)->UseRealTime();
 struct CrowdedFile {
     static constexpr int Players = 32767;
     std::string Dir;
-    CrowdedFile() {
+    CrowdedFile()
+    {
         std::string pattern = (fs::temp_directory_path() / "kestrel-bench-crowd-XXXXXX").string();
         if (!mkdtemp(pattern.data())) return;
         Dir = pattern;
@@ -190,7 +197,8 @@ struct CrowdedFile {
         out << "[Global]\r\nPlayers=1000000\r\n";
         for (int n = 1; n <= Players; ++n)
             out << "Player" << n << "=" << PlayerName(n) << "\r\n"
-                << PlayerName(n) << "Saving=-1\r\n" << PlayerName(n) << "Stats=-1\r\n";
+                << PlayerName(n) << "Saving=-1\r\n"
+                << PlayerName(n) << "Stats=-1\r\n";
         out << "Current=1\r\nCardBack=3\r\n";
         for (int g = 1; g <= 20; ++g) {
             out << "[" << GameName(g) << "]\r\n";
@@ -198,14 +206,16 @@ struct CrowdedFile {
                 for (const char* s : Suffixes) out << PlayerName(n) << s << "=" << (n * g) << "\r\n";
         }
     }
-    ~CrowdedFile() {
+    ~CrowdedFile()
+    {
         if (!Dir.empty()) fs::remove_all(Dir);
     }
 };
 
 // The exit: SavePlayers writes the count, every player's name and two options, and the current player,
 // some 98,000 keys. Each round another player is current, so the file really changes and is replaced.
-void BM_ExitWith32767Players(benchmark::State& state) {
+void BM_ExitWith32767Players(benchmark::State& state)
+{
     CrowdedFile file;
     BenchProgram p(file.Dir);
     if (p.Prog.Roster.NumPlayers != CrowdedFile::Players) {
@@ -224,7 +234,8 @@ void BM_ExitWith32767Players(benchmark::State& state) {
 BENCHMARK(BM_ExitWith32767Players)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The start on the same file: the list bounded by the entries present, every name and option read.
-void BM_StartWith32767Players(benchmark::State& state) {
+void BM_StartWith32767Players(benchmark::State& state)
+{
     CrowdedFile file;
     BenchProgram p(file.Dir);
     for (auto _ : state) {

@@ -57,10 +57,7 @@ bool Contains(const CardRecord& r, int x, int y)
     return x >= r.X && x < r.X + CardWidth && y >= r.Y && y < r.Y + CardHeight;
 }
 
-bool InList(const int* cards, int count, int card)
-{
-    return std::find(cards, cards + count, card) != cards + count;
-}
+bool InList(const int* cards, int count, int card) { return std::find(cards, cards + count, card) != cards + count; }
 
 // Topmost shown card under the point that passes the filter.
 template <typename Filter>

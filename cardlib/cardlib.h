@@ -30,21 +30,21 @@ int GetCardColor(int card);
 
 // What the library keeps for one card.
 struct CardRecord {
-    int X = 0, Y = 0;        // recorded position (top-left corner)
+    int X = 0, Y = 0;  // recorded position (top-left corner)
     bool FaceUp = false;
-    bool Blocked = false;    // another card lies on it in the same pile
-    bool Disabled = false;   // never reported by InitDrag
+    bool Blocked = false;   // another card lies on it in the same pile
+    bool Disabled = false;  // never reported by InitDrag
     int User2 = 0, User3 = 0;
     // The picture of the card.
     bool Shown = false;
     double PicX = 0, PicY = 0;
-    unsigned Z = 0;          // stacking order: larger is on top
+    unsigned Z = 0;  // stacking order: larger is on top
 };
 
 // A mark left on the table by DrawSymbol or DrawBack; it stays until the table is cleared.
 struct TableMark {
-    bool IsBack = false;     // false: empty-place symbol
-    int Number = 0;          // symbol 1..3 or back design 1..6
+    bool IsBack = false;  // false: empty-place symbol
+    int Number = 0;       // symbol 1..3 or back design 1..6
     int X = 0, Y = 0;
 };
 
@@ -76,7 +76,7 @@ struct CardLib {
     std::array<CardRecord, NumCardRecords + 1> Cards{};  // element 0 unused
     std::vector<TableMark> Marks;
     int CurrentBack = 3;
-    int Offset = 0;                                      // told with SetOffSet
+    int Offset = 0;  // told with SetOffSet
     unsigned NextZ = 1;
 
     // Glides: 0 ms makes every move instant (tests); in play the window sets a short duration.

@@ -31,14 +31,14 @@ std::string CheckTable(const Table& t, bool picturesSettled)
             ++seen[card];
             const CardRecord& r = t.Lib.Cards[card];
             if (r.User2 != p || r.User3 != n)
-                err << "card " << card << " recorded on pile " << r.User2 << " position " << r.User3 << ", lies on pile "
-                    << p << " position " << n << "; ";
+                err << "card " << card << " recorded on pile " << r.User2 << " position " << r.User3
+                    << ", lies on pile " << p << " position " << n << "; ";
             const bool shouldBlock = n < pile.CardCount;
             if (r.Blocked != shouldBlock) err << "card " << card << " blocked flag " << r.Blocked << "; ";
             if (!r.Shown) err << "card " << card << " on pile " << p << " is not shown; ";
             if (picturesSettled && (r.PicX != r.X || r.PicY != r.Y))
-                err << "card " << card << " pictured at " << r.PicX << "," << r.PicY << " but recorded at " << r.X << ","
-                    << r.Y << "; ";
+                err << "card " << card << " pictured at " << r.PicX << "," << r.PicY << " but recorded at " << r.X
+                    << "," << r.Y << "; ";
             if (r.Z <= lastZ) err << "card " << card << " on pile " << p << " is drawn below the card beneath it; ";
             lastZ = r.Z;
             if (n == 1 && (r.X != pile.Left || r.Y != pile.Top))

@@ -88,8 +88,8 @@ std::vector<Rect> PilePlaces(const Table& t)
     std::vector<Rect> places(t.NumPiles + 1, Rect{0, 0, 0, 0});
     for (int i = 1; i <= T; ++i) places[i] = {x(T, i), x(T, i + 1), 102, H};
     for (int k = 1; k <= 8; ++k)
-        places[T + k] = T == 9 ? Rect{x(10, k + 2), x(10, k + 3), 3, 102}
-                               : Rect{x(T, T - 8 + k), x(T, T - 7 + k), 3, 102};
+        places[T + k] =
+            T == 9 ? Rect{x(10, k + 2), x(10, k + 3), 3, 102} : Rect{x(T, T - 8 + k), x(T, T - 7 + k), 3, 102};
     const int rowTop = T == 8 ? H - 99 : 3, rowBottom = T == 8 ? H : 102;
     places[t.StockPile] = T == 9 ? Rect{x(10, 1), x(10, 2), 3, 102} : Rect{x(T, 1), x(T, 2), rowTop, rowBottom};
     places[t.WastePile] = T == 9 ? Rect{x(10, 2), x(10, 3), 3, 102} : Rect{x(T, 2), x(T, 3), rowTop, rowBottom};
@@ -123,8 +123,8 @@ void SetUpPiles(Table& t)
         SetPile(t.Piles[i], places[i], 1, t.Rules.NumFace, EmptyMarks::Nothing, BaseValues::Any,
                 BuildRuleFor(t.Rules.TableauMethod), true);
     for (int k = 1; k <= 8; ++k)
-        SetPile(t.Piles[T + k], places[T + k], 0, 0, EmptyMarks::FirstSymbol, BaseValues::Ace,
-                BuildRules::FoundationUp, false);
+        SetPile(t.Piles[T + k], places[T + k], 0, 0, EmptyMarks::FirstSymbol, BaseValues::Ace, BuildRules::FoundationUp,
+                false);
     for (const int p : {t.StockPile, t.WastePile})
         SetPile(t.Piles[p], places[p], 0, 0, EmptyMarks::LastSymbol, BaseValues::None, BuildRules::Nothing, true);
 }
@@ -269,8 +269,10 @@ void PutPosition(Table& t, const Position& pos)
     t.MovesMade = 0;
     for (std::size_t i = 0; i < t.UndoList.size(); ++i) {
         const HistoryEntry& e = t.UndoList[i];
-        if (e.Kind == StepKind::Group) t.MovesMade -= e.Card - 1;
-        else if (e.Kind == StepKind::Card || e.Kind == StepKind::Turn) ++t.MovesMade;
+        if (e.Kind == StepKind::Group)
+            t.MovesMade -= e.Card - 1;
+        else if (e.Kind == StepKind::Card || e.Kind == StepKind::Turn)
+            ++t.MovesMade;
     }
     LockFoundations(t);
 }

@@ -35,8 +35,7 @@ bool StepFits(const Table& t, const std::vector<HistoryEntry>& list, Direction d
     if (!IsPile(t, e.FromPile) || !IsPile(t, e.ToPile)) return false;
     const int source = dir == Direction::Undo ? e.ToPile : e.FromPile;
     switch (e.Kind) {
-    case StepKind::Card:
-        return IsCardNumber(e.Card) && e.FromPile != e.ToPile && CardFromTop(t, source, 0) == e.Card;
+    case StepKind::Card: return IsCardNumber(e.Card) && e.FromPile != e.ToPile && CardFromTop(t, source, 0) == e.Card;
     case StepKind::Group: {
         const int c = e.Card;
         if (c < 1 || static_cast<std::size_t>(c) >= n || e.FromPile == e.ToPile) return false;
@@ -56,10 +55,8 @@ bool StepFits(const Table& t, const std::vector<HistoryEntry>& list, Direction d
         return CardFromTop(t, e.FromPile, 0) == e.Card && GetCardStatus(t.Lib, e.Card) == wantFace;
     }
     case StepKind::Turn:
-        return e.Card >= 0 && e.Card <= NumCardRecords && e.FromPile != e.ToPile &&
-               t.Piles[source].CardCount >= e.Card;
-    default:
-        return false;  // a deal's closing step never outlives the deal; nothing else is a step of play
+        return e.Card >= 0 && e.Card <= NumCardRecords && e.FromPile != e.ToPile && t.Piles[source].CardCount >= e.Card;
+    default: return false;  // a deal's closing step never outlives the deal; nothing else is a step of play
     }
 }
 
@@ -174,9 +171,7 @@ bool Redo(Table& t, bool checked)
         t.RedoList.pop_back();
         TurnCards(t, e.Card, e.FromPile, e.ToPile);
         break;
-    default:
-        t.RedoList.pop_back();
-        break;
+    default: t.RedoList.pop_back(); break;
     }
     t.RedoActive = false;
     // A redone step may put a card back on a foundation, enabled like every redone card; the foundations'

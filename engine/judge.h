@@ -8,18 +8,18 @@
 
 // The BuildRule codes a pile carries (the values the saved-position files hold).
 namespace BuildRules {
-constexpr int Nothing = 0;          // stock and waste: nothing may be put there
-constexpr int FoundationUp = 1;     // same suit, one rank higher
-constexpr int AlternateColor = 2;   // one rank lower, the other colour
-constexpr int SameSuit = 3;         // one rank lower, the same suit
-constexpr int AnySuit = 4;          // one rank lower, any suit
-constexpr int OtherSuit = 17;       // one rank lower, any suit but the same
-constexpr int SameColor = 18;       // one rank lower, the same colour
+constexpr int Nothing = 0;         // stock and waste: nothing may be put there
+constexpr int FoundationUp = 1;    // same suit, one rank higher
+constexpr int AlternateColor = 2;  // one rank lower, the other colour
+constexpr int SameSuit = 3;        // one rank lower, the same suit
+constexpr int AnySuit = 4;         // one rank lower, any suit
+constexpr int OtherSuit = 17;      // one rank lower, any suit but the same
+constexpr int SameColor = 18;      // one rank lower, the same colour
 }  // namespace BuildRules
 
 // The GroupRule codes: which neighbouring cards of a run may be picked up together.
 namespace GroupRules {
-constexpr int None = -1;            // groups never move as a unit
+constexpr int None = -1;  // groups never move as a unit
 constexpr int AlternateColor = 1;
 constexpr int SameSuit = 2;
 constexpr int AnySuit = 3;

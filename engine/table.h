@@ -27,9 +27,9 @@ struct Pile {
     int16_t StepX = 0;
     int16_t FanDown = 0;
     int16_t FaceDownCount = 0;
-    int16_t EmptyMark = 0;   // EmptyMarks
-    int16_t BaseValue = 0;   // rank an empty pile takes (BaseValues in engine/judge.h)
-    int16_t BuildRule = 0;   // BuildRules in engine/judge.h
+    int16_t EmptyMark = 0;  // EmptyMarks
+    int16_t BaseValue = 0;  // rank an empty pile takes (BaseValues in engine/judge.h)
+    int16_t BuildRule = 0;  // BuildRules in engine/judge.h
     bool AutoSource = false;
     std::array<int16_t, 105> Cards{};  // 1 = bottom card, CardCount = top card; 0 unused
 };

@@ -57,7 +57,7 @@ struct IniDoc {
     // [0] holds the lines before the first header, and is there in every file.
     std::vector<IniSection> Sections = std::vector<IniSection>(1);
     std::unordered_map<std::string, size_t> FirstSections;  // folded section -> its first section
-    std::unordered_map<std::string, LineAt> Values;  // folded section + '\n' + folded key -> line
+    std::unordered_map<std::string, LineAt> Values;         // folded section + '\n' + folded key -> line
 };
 
 // What tells one version of a file on disk from another without reading it.
@@ -88,8 +88,8 @@ struct IniBatch {
     std::string Unreadable;                // why it could not be read, then
     bool Exists = false;                   // there is a file, on disk or by a change of the batch
     bool Changed = false;
-    std::string Failure;                   // the first failed change: the batch then writes nothing
-    CacheEntry Entry;                      // the file as the batch has it
+    std::string Failure;  // the first failed change: the batch then writes nothing
+    CacheEntry Entry;     // the file as the batch has it
 };
 
 // How long after its last change a file's stamp is not trusted alone. Covers the lag of the kernel's
@@ -104,20 +104,23 @@ struct IniCache {
     std::unordered_map<std::string, IniBatch> Batches;
 };
 
-IniCache& TheCache() {
+IniCache& TheCache()
+{
     static IniCache cache;
     return cache;
 }
 
 int64_t ToNs(const struct timespec& t) { return int64_t(t.tv_sec) * 1'000'000'000 + t.tv_nsec; }
 
-int64_t NowNs() {
+int64_t NowNs()
+{
     struct timespec now {};
     clock_gettime(CLOCK_REALTIME, &now);
     return ToNs(now);
 }
 
-FileIdentity IdentityOf(const struct stat& st) {
+FileIdentity IdentityOf(const struct stat& st)
+{
     FileIdentity id;
     id.Device = st.st_dev;
     id.Inode = st.st_ino;
@@ -129,22 +132,26 @@ FileIdentity IdentityOf(const struct stat& st) {
 // Whether any change made to the file after now would move its stamp past the one it has.
 bool StampSettled(const FileIdentity& id) { return ToNs(id.Modified) + StampTrustDelayNs < NowNs(); }
 
-bool SameIdentity(const FileIdentity& a, const FileIdentity& b) {
-    return a.Device == b.Device && a.Inode == b.Inode && a.Size == b.Size &&
-           a.Modified.tv_sec == b.Modified.tv_sec && a.Modified.tv_nsec == b.Modified.tv_nsec;
+bool SameIdentity(const FileIdentity& a, const FileIdentity& b)
+{
+    return a.Device == b.Device && a.Inode == b.Inode && a.Size == b.Size && a.Modified.tv_sec == b.Modified.tv_sec &&
+           a.Modified.tv_nsec == b.Modified.tv_nsec;
 }
 
 // Gives the reason a change or a read failed to whoever asked for it; false, for the caller to return.
-bool Refuse(std::string* why, const std::string& reason) {
+bool Refuse(std::string* why, const std::string& reason)
+{
     if (why) *why = reason;
     return false;
 }
 
-std::string IndexKey(const std::string& foldedSection, const std::string& foldedKey) {
+std::string IndexKey(const std::string& foldedSection, const std::string& foldedKey)
+{
     return foldedSection + '\n' + foldedKey;
 }
 
-IniLine ClassifyLine(std::string text, std::string ending) {
+IniLine ClassifyLine(std::string text, std::string ending)
+{
     IniLine line;
     line.Text = std::move(text);
     line.Ending = std::move(ending);
@@ -166,7 +173,8 @@ IniLine ClassifyLine(std::string text, std::string ending) {
     return line;
 }
 
-void BuildIndex(IniDoc& doc) {
+void BuildIndex(IniDoc& doc)
+{
     doc.FirstSections.clear();
     doc.Values.clear();
     for (size_t s = 1; s < doc.Sections.size(); ++s) {
@@ -181,7 +189,8 @@ void BuildIndex(IniDoc& doc) {
 // Lines end at a line feed; a carriage return counts only as the first half of a CR LF pair, or alone as
 // the very last byte of the file. Any other carriage return is part of its line's text. So Render gives
 // back every byte Parse was given.
-IniDoc Parse(const std::string& raw) {
+IniDoc Parse(const std::string& raw)
+{
     IniDoc doc;
     size_t pos = 0;
     if (raw.compare(0, 3, "\xEF\xBB\xBF") == 0) {
@@ -204,12 +213,14 @@ IniDoc Parse(const std::string& raw) {
     return doc;
 }
 
-void RenderLine(std::string& out, const IniLine& line) {
+void RenderLine(std::string& out, const IniLine& line)
+{
     out += line.Text;
     out += line.Ending;
 }
 
-std::string Render(const IniDoc& doc, size_t sizeHint) {
+std::string Render(const IniDoc& doc, size_t sizeHint)
+{
     std::string out;
     out.reserve(sizeHint + sizeHint / 8);
     if (doc.Bom) out += "\xEF\xBB\xBF";
@@ -223,7 +234,8 @@ std::string Render(const IniDoc& doc, size_t sizeHint) {
 // Brings the cached copy of path up to date with the disk. Caller holds the cache lock. On Loaded, the
 // returned entry is current; on Missing or Unreadable there is no entry for path, and why says what made
 // the file unreadable.
-LoadState Load(IniCache& cache, const std::string& path, CacheEntry*& entry, std::string* why = nullptr) {
+LoadState Load(IniCache& cache, const std::string& path, CacheEntry*& entry, std::string* why = nullptr)
+{
     entry = nullptr;
     struct stat st {};
     if (stat(path.c_str(), &st) != 0) {
@@ -271,7 +283,8 @@ LoadState Load(IniCache& cache, const std::string& path, CacheEntry*& entry, std
     return LoadState::Loaded;
 }
 
-bool WriteWhole(int fd, const std::string& content) {
+bool WriteWhole(int fd, const std::string& content)
+{
     size_t done = 0;
     while (done < content.size()) {
         ssize_t n = write(fd, content.data() + done, content.size() - done);
@@ -284,7 +297,8 @@ bool WriteWhole(int fd, const std::string& content) {
     return true;
 }
 
-std::string DirectoryOf(const std::string& path) {
+std::string DirectoryOf(const std::string& path)
+{
     std::string dir = std::filesystem::path(path).parent_path().string();
     return dir.empty() ? "." : dir;
 }
@@ -294,7 +308,8 @@ constexpr int MaxLinkHops = 40;
 
 // Follows path through symbolic links to the name the file really lives at, which need not exist yet: a
 // link to a file not made yet is written through, as an editor would. False (ELOOP) on a loop of links.
-bool FollowLinks(std::string& path) {
+bool FollowLinks(std::string& path)
+{
     for (int hops = 0; hops < MaxLinkHops; ++hops) {
         struct stat st {};
         if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return true;
@@ -311,7 +326,8 @@ bool FollowLinks(std::string& path) {
 // source, so nobody can put anything at the name beforehand. Should that source fail, a mix of the clock,
 // the process and a count still gives names that do not repeat; the exclusive create below is what keeps
 // a planted name from being used, the randomness only keeps such names from being guessed.
-std::string RandomNamePart() {
+std::string RandomNamePart()
+{
     static const char Alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     constexpr size_t Letters = sizeof Alphabet - 1;
     unsigned char bytes[TemporaryNameRandomLength];
@@ -333,7 +349,8 @@ std::string RandomNamePart() {
 // Creates a new temporary file in the open folder under stem + "." + a random part, and only a new one:
 // anything already at the name (a file, a symbolic link, a folder) makes the create fail and another
 // name is drawn. The name made is returned in name.
-int CreateTemporary(int folder, const std::string& stem, mode_t mode, std::string& name) {
+int CreateTemporary(int folder, const std::string& stem, mode_t mode, std::string& name)
+{
     constexpr int Attempts = 64;
     for (int i = 0; i < Attempts; ++i) {
         name = stem + "." + RandomNamePart();
@@ -350,12 +367,14 @@ struct ReplacementCount {
     std::unordered_map<std::string, uint64_t> ByPath;
 };
 
-ReplacementCount& TheReplacementCount() {
+ReplacementCount& TheReplacementCount()
+{
     static ReplacementCount count;
     return count;
 }
 
-void CountReplacement(const std::string& path) {
+void CountReplacement(const std::string& path)
+{
     ReplacementCount& count = TheReplacementCount();
     std::lock_guard<std::mutex> guard(count.Lock);
     ++count.ByPath[path];
@@ -365,8 +384,9 @@ void CountReplacement(const std::string& path) {
 // makes the folder's new entry durable. The folder is opened once, so every step acts on the same folder
 // even should its path change meanwhile. On failure the temporary file is removed, the file is left as it
 // was and errno tells why.
-bool ReplaceFile(const std::string& path, const std::string& tempName, const std::string& content,
-                 LinkHandling links, FileIdentity* written) {
+bool ReplaceFile(const std::string& path, const std::string& tempName, const std::string& content, LinkHandling links,
+                 FileIdentity* written)
+{
     std::string target = path;
     if (links == LinkHandling::WriteThrough && !FollowLinks(target)) return false;
     const std::string name = std::filesystem::path(target).filename().string();
@@ -429,7 +449,8 @@ enum class Outcome { Refused, Unchanged, Changed };
 
 // The line break new lines get: the file's first one, as the text stands now (a change that takes out the
 // first lines can leave another first), so the text alone decides it. CR LF in a file without one.
-std::string LineBreak(const IniDoc& doc) {
+std::string LineBreak(const IniDoc& doc)
+{
     for (const IniSection& section : doc.Sections) {
         if (section.HasHeader && section.Header.Ending.ends_with('\n')) return section.Header.Ending;
         for (const IniLine& line : section.Body)
@@ -439,7 +460,8 @@ std::string LineBreak(const IniDoc& doc) {
 }
 
 // The last line of the file, the one a line put at the very end follows; none in an empty file.
-IniLine* LastLine(IniDoc& doc) {
+IniLine* LastLine(IniDoc& doc)
+{
     for (size_t s = doc.Sections.size(); s-- > 0;) {
         IniSection& section = doc.Sections[s];
         if (!section.Body.empty()) return &section.Body.back();
@@ -451,7 +473,8 @@ IniLine* LastLine(IniDoc& doc) {
 // The ending of a line put after the last one: it takes over the file's last ending (none, when the file
 // ended without one), and the line it follows gets a line break of the file's kind; a lone carriage return
 // that ended the file becomes the first half of that break.
-std::string EndingAfterLastLine(IniDoc& doc) {
+std::string EndingAfterLastLine(IniDoc& doc)
+{
     const std::string lineBreak = LineBreak(doc);
     IniLine* last = LastLine(doc);
     if (!last || (!last->Ending.empty() && last->Ending != "\r")) return lineBreak;
@@ -461,7 +484,8 @@ std::string EndingAfterLastLine(IniDoc& doc) {
 }
 
 // Puts a new line at place at of section s.
-void InsertLine(IniDoc& doc, size_t s, size_t at, std::string text) {
+void InsertLine(IniDoc& doc, size_t s, size_t at, std::string text)
+{
     std::vector<IniLine>& body = doc.Sections[s].Body;
     const bool last = s + 1 == doc.Sections.size() && at == body.size();
     std::string ending = last ? EndingAfterLastLine(doc) : LineBreak(doc);
@@ -469,13 +493,15 @@ void InsertLine(IniDoc& doc, size_t s, size_t at, std::string text) {
 }
 
 // Puts a new section header at the end of the file.
-void AppendSection(IniDoc& doc, std::string text) {
+void AppendSection(IniDoc& doc, std::string text)
+{
     std::string ending = EndingAfterLastLine(doc);
     doc.Sections.push_back(IniSection{true, ClassifyLine(std::move(text), std::move(ending)), {}});
 }
 
 Outcome SetValue(IniDoc& doc, const std::string& section, const std::string& key, const std::string& value,
-                 std::string* why) {
+                 std::string* why)
+{
     std::string sec(Trim(section)), k(Trim(key));
     if (sec.empty() || HasLineFeed(sec) || sec.find(']') != std::string::npos) {
         Refuse(why, "a section name cannot be empty or hold \"]\" or a line break");
@@ -486,8 +512,8 @@ Outcome SetValue(IniDoc& doc, const std::string& section, const std::string& key
         return Outcome::Refused;
     }
     auto refuseValue = [&] {
-        Refuse(why, "the value of " + k + (HasLineFeed(value) ? " cannot hold a line break"
-                                                              : " cannot end with a carriage return"));
+        Refuse(why, "the value of " + k +
+                        (HasLineFeed(value) ? " cannot hold a line break" : " cannot end with a carriage return"));
         return Outcome::Refused;
     };
     if (HasLineFeed(value)) return refuseValue();
@@ -525,7 +551,8 @@ Outcome SetValue(IniDoc& doc, const std::string& section, const std::string& key
 
 // Takes the entries that match out of the lines of the sections picked; the index is built anew.
 template <typename PickSection, typename PickEntry>
-Outcome RemoveEntries(IniDoc& doc, PickSection inSection, PickEntry matches) {
+Outcome RemoveEntries(IniDoc& doc, PickSection inSection, PickEntry matches)
+{
     bool removed = false;
     for (size_t s = 0; s < doc.Sections.size(); ++s) {
         if (!inSection(s)) continue;
@@ -539,7 +566,8 @@ Outcome RemoveEntries(IniDoc& doc, PickSection inSection, PickEntry matches) {
     return Outcome::Changed;
 }
 
-Outcome RemoveKey(IniDoc& doc, const std::string& section, const std::string& key) {
+Outcome RemoveKey(IniDoc& doc, const std::string& section, const std::string& key)
+{
     auto found = doc.FirstSections.find(Fold(Trim(section)));
     if (found == doc.FirstSections.end()) return Outcome::Unchanged;
     const size_t s = found->second;
@@ -548,7 +576,8 @@ Outcome RemoveKey(IniDoc& doc, const std::string& section, const std::string& ke
         doc, [s](size_t i) { return i == s; }, [&fk](const std::string& name) { return name == fk; });
 }
 
-Outcome RemoveKeysEverywhere(IniDoc& doc, const std::vector<std::string>& keys) {
+Outcome RemoveKeysEverywhere(IniDoc& doc, const std::vector<std::string>& keys)
+{
     std::vector<std::string> folded;
     for (const std::string& key : keys) folded.push_back(Fold(Trim(key)));
     return RemoveEntries(
@@ -556,7 +585,8 @@ Outcome RemoveKeysEverywhere(IniDoc& doc, const std::vector<std::string>& keys) 
         [&folded](const std::string& name) { return std::find(folded.begin(), folded.end(), name) != folded.end(); });
 }
 
-Outcome RemoveSection(IniDoc& doc, const std::string& section) {
+Outcome RemoveSection(IniDoc& doc, const std::string& section)
+{
     const std::string folded = Fold(Trim(section));
     const size_t before = doc.Sections.size();
     std::erase_if(doc.Sections, [&](const IniSection& s) { return s.HasHeader && s.Header.Name == folded; });
@@ -566,7 +596,8 @@ Outcome RemoveSection(IniDoc& doc, const std::string& section) {
 }
 
 // Replaces path with the text of doc, and makes doc the cached copy. Caller holds the cache lock.
-bool Store(IniCache& cache, const std::string& path, IniDoc doc, std::string content, std::string* why) {
+bool Store(IniCache& cache, const std::string& path, IniDoc doc, std::string content, std::string* why)
+{
     FileIdentity written;
     const std::string tempName = "." + std::filesystem::path(path).filename().string() + ".tmp";
     if (!ReplaceFile(path, tempName, content, LinkHandling::WriteThrough, &written))
@@ -582,7 +613,8 @@ bool Store(IniCache& cache, const std::string& path, IniDoc doc, std::string con
 
 // A change inside a batch: made to the batch's copy only. The first failure stops the batch.
 template <typename Change>
-bool ModifyInBatch(IniBatch& batch, bool createWhenMissing, std::string* why, Change change) {
+bool ModifyInBatch(IniBatch& batch, bool createWhenMissing, std::string* why, Change change)
+{
     if (!batch.Failure.empty()) return Refuse(why, batch.Failure);
     auto fail = [&](const std::string& reason) {
         batch.Failure = reason;
@@ -600,7 +632,8 @@ bool ModifyInBatch(IniBatch& batch, bool createWhenMissing, std::string* why, Ch
 // Reads the file as it is on disk now (or the batch's copy of it), applies the change, and replaces the
 // file when its text changed (at the end of the batch, inside one).
 template <typename Change>
-bool Modify(const std::string& path, bool createWhenMissing, std::string* why, Change change) {
+bool Modify(const std::string& path, bool createWhenMissing, std::string* why, Change change)
+{
     IniCache& cache = TheCache();
     std::lock_guard<std::mutex> guard(cache.Lock);
     if (auto batch = cache.Batches.find(path); batch != cache.Batches.end())
@@ -621,8 +654,8 @@ bool Modify(const std::string& path, bool createWhenMissing, std::string* why, C
 
 }  // namespace
 
-std::string IniRead(const std::string& path, const std::string& section, const std::string& key,
-                    const std::string& def) {
+std::string IniRead(const std::string& path, const std::string& section, const std::string& key, const std::string& def)
+{
     IniCache& cache = TheCache();
     std::lock_guard<std::mutex> guard(cache.Lock);
     const IniDoc* doc = nullptr;
@@ -637,26 +670,30 @@ std::string IniRead(const std::string& path, const std::string& section, const s
     return it == doc->Values.end() ? def : doc->Sections[it->second.Section].Body[it->second.Line].Value;
 }
 
-bool IniWrite(const std::string& path, const std::string& section, const std::string& key,
-              const std::string& value, std::string* why) {
-    return Modify(path, true, why, [&](IniDoc& doc, std::string* reason) {
-        return SetValue(doc, section, key, value, reason);
-    });
+bool IniWrite(const std::string& path, const std::string& section, const std::string& key, const std::string& value,
+              std::string* why)
+{
+    return Modify(path, true, why,
+                  [&](IniDoc& doc, std::string* reason) { return SetValue(doc, section, key, value, reason); });
 }
 
-bool IniDeleteKey(const std::string& path, const std::string& section, const std::string& key, std::string* why) {
+bool IniDeleteKey(const std::string& path, const std::string& section, const std::string& key, std::string* why)
+{
     return Modify(path, false, why, [&](IniDoc& doc, std::string*) { return RemoveKey(doc, section, key); });
 }
 
-bool IniDeleteSection(const std::string& path, const std::string& section, std::string* why) {
+bool IniDeleteSection(const std::string& path, const std::string& section, std::string* why)
+{
     return Modify(path, false, why, [&](IniDoc& doc, std::string*) { return RemoveSection(doc, section); });
 }
 
-bool IniDeleteKeysEverywhere(const std::string& path, const std::vector<std::string>& keys, std::string* why) {
+bool IniDeleteKeysEverywhere(const std::string& path, const std::vector<std::string>& keys, std::string* why)
+{
     return Modify(path, false, why, [&](IniDoc& doc, std::string*) { return RemoveKeysEverywhere(doc, keys); });
 }
 
-void IniBeginBatch(const std::string& path) {
+void IniBeginBatch(const std::string& path)
+{
     IniCache& cache = TheCache();
     std::lock_guard<std::mutex> guard(cache.Lock);
     IniBatch& batch = cache.Batches[path];
@@ -669,7 +706,8 @@ void IniBeginBatch(const std::string& path) {
     cache.Files.erase(path);
 }
 
-bool IniEndBatch(const std::string& path, std::string* why) {
+bool IniEndBatch(const std::string& path, std::string* why)
+{
     IniCache& cache = TheCache();
     std::lock_guard<std::mutex> guard(cache.Lock);
     auto found = cache.Batches.find(path);
@@ -693,19 +731,22 @@ bool IniEndBatch(const std::string& path, std::string* why) {
     return Store(cache, path, std::move(batch.Entry.Doc), std::move(content), why);
 }
 
-bool IniInBatch(const std::string& path) {
+bool IniInBatch(const std::string& path)
+{
     IniCache& cache = TheCache();
     std::lock_guard<std::mutex> guard(cache.Lock);
     return cache.Batches.count(path) != 0;
 }
 
-void IniForget(const std::string& path) {
+void IniForget(const std::string& path)
+{
     IniCache& cache = TheCache();
     std::lock_guard<std::mutex> guard(cache.Lock);
     cache.Files.erase(path);
 }
 
-uint64_t FileReplacements(const std::string& path) {
+uint64_t FileReplacements(const std::string& path)
+{
     ReplacementCount& count = TheReplacementCount();
     std::lock_guard<std::mutex> guard(count.Lock);
     auto it = count.ByPath.find(path);
@@ -713,7 +754,8 @@ uint64_t FileReplacements(const std::string& path) {
 }
 
 bool ReplaceFileAtomically(const std::string& path, const std::string& tempName, const std::string& content,
-                           LinkHandling links) {
+                           LinkHandling links)
+{
     return ReplaceFile(path, tempName, content, links, nullptr);
 }
 
@@ -734,7 +776,8 @@ constexpr const char* TemporaryNamePatterns[] = {
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsLetterOrDigit(char c) { return IsDigit(c) || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
-bool MatchesPattern(std::string_view name, std::string_view pattern) {
+bool MatchesPattern(std::string_view name, std::string_view pattern)
+{
     size_t n = 0;
     for (char p : pattern) {
         if (p == '#') {
@@ -754,13 +797,15 @@ bool MatchesPattern(std::string_view name, std::string_view pattern) {
 
 }  // namespace
 
-bool IsProgramTemporaryName(const std::string& name) {
+bool IsProgramTemporaryName(const std::string& name)
+{
     for (const char* pattern : TemporaryNamePatterns)
         if (MatchesPattern(name, pattern)) return true;
     return false;
 }
 
-int RemoveStaleTemporaryFiles(const std::string& folder) {
+int RemoveStaleTemporaryFiles(const std::string& folder)
+{
     int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir < 0) return 0;
     DIR* listing = fdopendir(dup(dir));

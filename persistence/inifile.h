@@ -33,8 +33,8 @@ std::string IniRead(const std::string& path, const std::string& section, const s
 // Sets key in section to value, creating the file, the section (at the end of the file) and the key (at the
 // end of its section) as needed. Refused when the section, key or value cannot be stored in a line (a line
 // break anywhere, "=" in the key, "]" in the section, an empty key).
-bool IniWrite(const std::string& path, const std::string& section, const std::string& key,
-              const std::string& value, std::string* why = nullptr);
+bool IniWrite(const std::string& path, const std::string& section, const std::string& key, const std::string& value,
+              std::string* why = nullptr);
 
 // Removes key from the first section of that name (every line of it, should the key appear twice there).
 // A missing file, section or key is not an error: true, and nothing is written.
@@ -48,8 +48,7 @@ bool IniDeleteSection(const std::string& path, const std::string& section, std::
 // Removes, from every section and from the lines before the first one, every line of one of the given
 // keys (compared as names are: blanks at their ends and letter case aside). A missing file or keys that
 // are not there is not an error: true, and nothing is written.
-bool IniDeleteKeysEverywhere(const std::string& path, const std::vector<std::string>& keys,
-                             std::string* why = nullptr);
+bool IniDeleteKeysEverywhere(const std::string& path, const std::vector<std::string>& keys, std::string* why = nullptr);
 
 // Starts a batch of changes to path, or joins the one already open for it (batches nest; only the
 // outermost ends it). Until it ends, changes to path are made to the service's copy of the file alone, and

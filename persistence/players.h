@@ -8,7 +8,7 @@
 #include <vector>
 
 struct Players {
-    int NumPlayers = 0;                     // players stored; 0 while only the unnamed entry exists
+    int NumPlayers = 0;                            // players stored; 0 while only the unnamed entry exists
     std::vector<std::string> PlayerNames{"", ""};  // element 0 unused
     std::vector<int16_t> PlayerSaving{0, 0};       // -1 on, 0 off
     std::vector<int16_t> PlayerStats{0, 0};

@@ -259,8 +259,8 @@ bool CheckSavedPosition(const Table& t, const SavedPosition& pos, std::string* w
 {
     const int numPiles = static_cast<int>(pos.Piles.size()) - 1;
     if (numPiles != t.NumPiles)
-        return Refuse(why, "the file holds " + std::to_string(numPiles) + " piles, the game has " +
-                               std::to_string(t.NumPiles));
+        return Refuse(
+            why, "the file holds " + std::to_string(numPiles) + " piles, the game has " + std::to_string(t.NumPiles));
 
     // What the layout gives every pile; during play only the cards and the face-down counts change.
     Table layout = t;
@@ -281,12 +281,14 @@ bool CheckSavedPosition(const Table& t, const SavedPosition& pos, std::string* w
             return Refuse(why, at + " has a wrong face-down count");
         for (int n = 1; n <= f.CardCount; ++n) {
             const PositionCard& c = sp.Cards[n - 1];
-            if (c.Card < 1 || c.Card > NumCardRecords) return Refuse(why, at + " holds no card " + std::to_string(c.Card));
+            if (c.Card < 1 || c.Card > NumCardRecords)
+                return Refuse(why, at + " holds no card " + std::to_string(c.Card));
             if (++seen[c.Card] > 1) return Refuse(why, "card " + std::to_string(c.Card) + " lies twice");
             if (c.Face != 0 && c.Face != 1) return Refuse(why, at + " gives a card a face other than 1 or 0");
             // Any value but 0 says "covered"; only where it says so matters.
             if ((c.Blocked != 0) != (n < f.CardCount))
-                return Refuse(why, "card " + std::to_string(c.Card) + " is marked covered where it is not, or not where it is");
+                return Refuse(
+                    why, "card " + std::to_string(c.Card) + " is marked covered where it is not, or not where it is");
         }
         if (IsFoundation(t, p)) onFoundations += f.CardCount;
     }

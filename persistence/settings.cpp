@@ -19,13 +19,15 @@ namespace {
 const std::string DeleteMarker = "DeleteEntry";
 
 // Tells of a failed write, unless a batch is open: a batch tells of its failure once, when it ends.
-bool Failed(const Settings& s, const std::string& why) {
+bool Failed(const Settings& s, const std::string& why)
+{
     if (!IniInBatch(s.IniPath) && s.OnWriteFailure) s.OnWriteFailure(s.IniPath + ": " + why);
     return false;
 }
 
 // The leading number of a text, saturated well beyond any 32-bit value so the clamp below sees it.
-int64_t LeadingNumber(const std::string& text) {
+int64_t LeadingNumber(const std::string& text)
+{
     size_t i = 0;
     while (i < text.size() && IsBlank(text[i])) ++i;
     bool negative = i < text.size() && text[i] == '-';
@@ -37,20 +39,23 @@ int64_t LeadingNumber(const std::string& text) {
 }
 
 template <typename T>
-T Clamped(int64_t n) {
+T Clamped(int64_t n)
+{
     if (n < std::numeric_limits<T>::min()) return std::numeric_limits<T>::min();
     if (n > std::numeric_limits<T>::max()) return std::numeric_limits<T>::max();
     return T(n);
 }
 
-std::string HomeDir() {
+std::string HomeDir()
+{
     const char* home = std::getenv("HOME");
     if (home && *home) return home;
     if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir && *pw->pw_dir) return pw->pw_dir;
     return "";
 }
 
-std::string UserDataDir() {
+std::string UserDataDir()
+{
     const char* xdg = std::getenv("XDG_DATA_HOME");
     // A relative XDG_DATA_HOME is invalid and is to be ignored.
     if (xdg && xdg[0] == '/') return JoinPath(xdg, "kestrel-solitaire");
@@ -59,7 +64,8 @@ std::string UserDataDir() {
     return JoinPath(JoinPath(home, ".local/share"), "kestrel-solitaire");
 }
 
-bool EnsureDirectory(const std::string& dir) {
+bool EnsureDirectory(const std::string& dir)
+{
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
     return std::filesystem::is_directory(dir, ec);
@@ -67,12 +73,14 @@ bool EnsureDirectory(const std::string& dir) {
 
 }  // namespace
 
-std::string JoinPath(const std::string& dir, const std::string& file) {
+std::string JoinPath(const std::string& dir, const std::string& file)
+{
     if (dir.empty() || dir.back() == '/') return dir + file;
     return dir + "/" + file;
 }
 
-Settings MakeSettings(const std::string& dir) {
+Settings MakeSettings(const std::string& dir)
+{
     Settings s;
     s.ProgramDir = dir;
     s.IniPath = JoinPath(dir, "Kestri.ini");
@@ -80,7 +88,8 @@ Settings MakeSettings(const std::string& dir) {
     return s;
 }
 
-std::string ChooseProgramDir(const std::string& exeDir, const std::string& overrideDir) {
+std::string ChooseProgramDir(const std::string& exeDir, const std::string& overrideDir)
+{
     if (!overrideDir.empty()) return overrideDir;
     // Never the executable's folder just because it can be written: a build folder goes with the next clean
     // rebuild, and an install's folder is writable for root, who would then keep the files in /usr/bin.
@@ -90,11 +99,13 @@ std::string ChooseProgramDir(const std::string& exeDir, const std::string& overr
 
 bool MakeProgramDir(const std::string& dir) { return !dir.empty() && EnsureDirectory(dir); }
 
-std::string ReadIni(const Settings& s, const std::string& section, const std::string& key, const std::string& def) {
+std::string ReadIni(const Settings& s, const std::string& section, const std::string& key, const std::string& def)
+{
     return IniRead(s.IniPath, section, key, def);
 }
 
-bool WriteIni(const Settings& s, const std::string& section, const std::string& key, const std::string& value) {
+bool WriteIni(const Settings& s, const std::string& section, const std::string& key, const std::string& value)
+{
     std::string why;
     bool ok;
     if (key == DeleteMarker)
@@ -106,7 +117,8 @@ bool WriteIni(const Settings& s, const std::string& section, const std::string& 
     return ok || Failed(s, why);
 }
 
-void DeleteIniKeyDirect(const Settings& s, const std::string& section, const std::string& key) {
+void DeleteIniKeyDirect(const Settings& s, const std::string& section, const std::string& key)
+{
     IniDeleteKey(s.IniPath, section, key);
 }
 
@@ -114,7 +126,8 @@ int16_t IniInt(const std::string& text) { return Clamped<int16_t>(LeadingNumber(
 
 int32_t IniLong(const std::string& text) { return Clamped<int32_t>(LeadingNumber(text)); }
 
-bool RemovePlayerKeys(const Settings& s, const std::string& playerName) {
+bool RemovePlayerKeys(const Settings& s, const std::string& playerName)
+{
     std::vector<std::string> keys;
     for (const SettingKey* key : Keys::PlayerKeys) keys.push_back(KeyName(*key, playerName));
     std::string why;
@@ -123,7 +136,8 @@ bool RemovePlayerKeys(const Settings& s, const std::string& playerName) {
 
 SettingsBatch::SettingsBatch(const Settings& files) : Files(files) { IniBeginBatch(Files.IniPath); }
 
-SettingsBatch::~SettingsBatch() {
+SettingsBatch::~SettingsBatch()
+{
     std::string why;
     // An inner batch that has failed leaves the telling to the outermost one.
     if (!IniEndBatch(Files.IniPath, &why)) Failed(Files, why);

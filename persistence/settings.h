@@ -10,9 +10,9 @@
 
 // Where the program's files live, and what happens when the settings file cannot be written.
 struct Settings {
-    std::string ProgramDir;   // folder holding Kestri.ini and the saved positions
-    std::string IniPath;      // ProgramDir + separator + "Kestri.ini"
-    std::string HelpPath;     // ProgramDir + separator + "Kestri.hlp" (the program may point it elsewhere)
+    std::string ProgramDir;  // folder holding Kestri.ini and the saved positions
+    std::string IniPath;     // ProgramDir + separator + "Kestri.ini"
+    std::string HelpPath;    // ProgramDir + separator + "Kestri.hlp" (the program may point it elsewhere)
     // Shows "Ini File error" and ends the program; tests record it. It is given which file and why, as the
     // line that follows the message: the settings file's path, ": " and the system's reason.
     std::function<void(const std::string& why)> OnWriteFailure;

@@ -46,11 +46,11 @@ enum class OnExit { Keep = 0, Discard = -1, Nothing = 1 };
 // table after every event. The pile stays when the table changes under it (an undo, a new deal, a resize);
 // the card is the one a take would lift, with the cards on it.
 struct TableFocus {
-    int Pile = 0;          // 0 until a table is open
-    int FromTop = 0;       // the focused card counted down from the pile's top card (0)
-    bool Shown = false;    // the ring shows once a key of the table is used, until the mouse presses
-    int HeldCard = 0;      // the card the keyboard took (with the cards on it); 0 when it holds nothing
-    int EnterCard = 0;     // the card the last Enter took: Enter again on it sends it to a foundation
+    int Pile = 0;        // 0 until a table is open
+    int FromTop = 0;     // the focused card counted down from the pile's top card (0)
+    bool Shown = false;  // the ring shows once a key of the table is used, until the mouse presses
+    int HeldCard = 0;    // the card the keyboard took (with the cards on it); 0 when it holds nothing
+    int EnterCard = 0;   // the card the last Enter took: Enter again on it sends it to a foundation
     // What the live text has told of the game: its history steps, the player's moves and whether it was won.
     std::vector<HistoryEntry> Heard;
     int MovesHeard = 0;
@@ -59,30 +59,30 @@ struct TableFocus {
 
 // What the table window's solver may spend; tests make it small.
 struct SolverAllowance {
-    double PositionSeconds = 20;    // on the position on the table, in the background
-    double LookBackSeconds = 5;     // on each earlier position, looking back for where the game was lost
-    double DealSeconds = 4;         // on each deal tried for Deal Winnable Games Only
-    int DealTries = 60;             // deals tried before New Game gives up looking for a winnable one
-    double DealGiveUpSeconds = 60;  // and the longest it looks
-    int DealThreads = 0;            // threads trying deals at once; 0: all cores but one, at most four
+    double PositionSeconds = 20;           // on the position on the table, in the background
+    double LookBackSeconds = 5;            // on each earlier position, looking back for where the game was lost
+    double DealSeconds = 4;                // on each deal tried for Deal Winnable Games Only
+    int DealTries = 60;                    // deals tried before New Game gives up looking for a winnable one
+    double DealGiveUpSeconds = 60;         // and the longest it looks
+    int DealThreads = 0;                   // threads trying deals at once; 0: all cores but one, at most four
     size_t TableBytes = size_t{64} << 20;  // memory for the positions one search has seen
 };
 
 // State of the game table window that outlives no table but the program.
 struct TableWindowState {
-    bool DeckPending = true;   // the card library is made when the first table of the run opens
+    bool DeckPending = true;  // the card library is made when the first table of the run opens
     bool ScreenOK = true;
     bool PaintHold = false;
     OnExit ExitAction = OnExit::Keep;
     int CardBack = 3;
     std::string GameSection;
-    double GlideMs = 110;       // how long a card glides; 0 in tests
-    double GlideStaggerMs = 14; // between the starts of glides that follow each other
-    uint64_t FixedSeed = 0;     // when not 0, every table deals from this seed instead of the clock (tests)
+    double GlideMs = 110;        // how long a card glides; 0 in tests
+    double GlideStaggerMs = 14;  // between the starts of glides that follow each other
+    uint64_t FixedSeed = 0;      // when not 0, every table deals from this seed instead of the clock (tests)
     bool ShowStatusBar = true;
     TableFocus Focus;
-    bool ScaleCards = true;     // the table is scaled to fill its window ("Scale Cards to Window")
-    bool OpenMaximized = false; // the table window was maximised when it last closed
+    bool ScaleCards = true;      // the table is scaled to fill its window ("Scale Cards to Window")
+    bool OpenMaximized = false;  // the table window was maximised when it last closed
     // The table open now: the table area its written layout gives its window (in units: the size at which
     // it is drawn unscaled), the least factor the screen lets it shrink to, and whether the window manager
     // may still be giving the window its size (the first second), when every new size lays the table out
@@ -116,6 +116,6 @@ struct Program {
     // Ends the program at once (after "Ini File error" or a card library failure); tests record it instead.
     std::function<void(int)> Quit;
 
-    GameForm* Form = nullptr;             // the open table window, if any
-    QWidget* SelectionWindow = nullptr;   // the start window, hidden while a table is open
+    GameForm* Form = nullptr;            // the open table window, if any
+    QWidget* SelectionWindow = nullptr;  // the start window, hidden while a table is open
 };

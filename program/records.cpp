@@ -39,23 +39,21 @@ bool ResumeSavedPosition(Program& prog)
     std::string why;
     const SaveSlot slot = CurrentSlot(prog);
     switch (LoadSavedGame(prog.Files, slot, prog.Game, pos, &why)) {
-    case SavedGameLoad::Restored:
-        PutPosition(prog.Game, pos);
-        return true;
-    case SavedGameLoad::Nothing:
-        return false;
-    case SavedGameLoad::Damaged:
-        break;
+    case SavedGameLoad::Restored: PutPosition(prog.Game, pos); return true;
+    case SavedGameLoad::Nothing: return false;
+    case SavedGameLoad::Damaged: break;
     }
     // The new deal would be saved over the damaged file when the table closes: it is kept aside first, and
     // the player is told once (the file is gone from its place after that).
     const std::string path = SaveFilePath(prog.Files.ProgramDir, slot.Player, slot.Game);
     const std::string aside = SetAsideSavedGame(prog.Files, slot);
     std::string text = "Your saved game could not be restored: " + path + ": " + why + ".";
-    text += aside.empty() ? "  It could not be moved aside either; it stays where it is." : "  It is kept as " + aside + ".";
+    text += aside.empty() ? "  It could not be moved aside either; it stays where it is."
+                          : "  It is kept as " + aside + ".";
     text += "  A new game is dealt.";
     if (prog.Boxes)
-        prog.Boxes->Message(prog.Form, {QString::fromStdString(text), "Game Saving", BoxIcon::Exclamation, BoxButtons::Ok});
+        prog.Boxes->Message(prog.Form,
+                            {QString::fromStdString(text), "Game Saving", BoxIcon::Exclamation, BoxButtons::Ok});
     return false;
 }
 
@@ -69,11 +67,8 @@ std::string SaveOrDiscardOnExit(Program& prog)
         // An unsaved Wizard game has no file of its own.
         if (prog.Game.CurrentGame > 0 && !SaveGame(prog.Files, CurrentSlot(prog), prog.Game, &why)) return why;
         return {};
-    case OnExit::Discard:
-        DeleteSavedGame(prog.Files, CurrentSlot(prog));
-        return {};
-    case OnExit::Nothing:
-        return {};
+    case OnExit::Discard: DeleteSavedGame(prog.Files, CurrentSlot(prog)); return {};
+    case OnExit::Nothing: return {};
     }
     return {};
 }

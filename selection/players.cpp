@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "selection/names.h"
 #include "persistence/keys.h"
 #include "program/program.h"
 #include "program/records.h"
+#include "selection/names.h"
 #include "ui/dialogs.h"
 
 namespace {
@@ -113,10 +113,9 @@ void SavePlayers(Program& prog)
 
 bool AddPlayer(Program& prog, QWidget* parent)
 {
-    const QString typed = prog.Boxes->Input(parent, "Enter your name.", ProgramName, QString(),
-                                            [](const QString& text) {
-                                                return QString::fromStdString(PlayerNameProblem(text.toStdString()));
-                                            });
+    const QString typed = prog.Boxes->Input(
+        parent, "Enter your name.", ProgramName, QString(),
+        [](const QString& text) { return QString::fromStdString(PlayerNameProblem(text.toStdString())); });
     const std::string name = TrimName(typed.toStdString());
     if (name.empty()) return false;
 

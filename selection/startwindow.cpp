@@ -8,14 +8,14 @@
 #include <QSignalBlocker>
 #include <algorithm>
 
+#include "program/options.h"
+#include "program/program.h"
 #include "selection/backcolor.h"
 #include "selection/names.h"
 #include "selection/players.h"
 #include "selection/usergames.h"
 #include "selection/wizard.h"
 #include "table/controller.h"
-#include "program/options.h"
-#include "program/program.h"
 #include "ui/about.h"
 #include "ui/dialogs.h"
 #include "ui/gamemenu.h"

@@ -3,10 +3,10 @@
 #include <QString>
 #include <algorithm>
 
-#include "selection/names.h"
 #include "persistence/keys.h"
 #include "program/program.h"
 #include "program/records.h"
+#include "selection/names.h"
 #include "ui/dialogs.h"
 
 namespace {
@@ -21,7 +21,6 @@ const RuleKey RuleKeys[] = {
     {Keys::NumCardsTab, &GameRules::NumCardsTab}, {Keys::NumFace, &GameRules::NumFace},
     {Keys::BlockMoving, &GameRules::BlockMoving},
 };
-
 
 void Tell(Program& prog, QWidget* parent, const QString& text, BoxIcon icon)
 {
@@ -134,11 +133,10 @@ bool DeleteUserGame(Program& prog, int selected, QWidget* parent)
         Tell(prog, parent, QStringLiteral("No Wizard created game is selected."), BoxIcon::None);
         return false;
     }
-    const QString question =
-        QStringLiteral("Are you sure you want to delete ") + QString::fromStdString(g.GameNames[game]) + QStringLiteral("?");
-    if (!prog.Boxes ||
-        prog.Boxes->Message(parent, {question, QStringLiteral("Delete Game"), BoxIcon::Question, BoxButtons::YesNo}) !=
-            BoxAnswer::Yes)
+    const QString question = QStringLiteral("Are you sure you want to delete ") +
+                             QString::fromStdString(g.GameNames[game]) + QStringLiteral("?");
+    if (!prog.Boxes || prog.Boxes->Message(parent, {question, QStringLiteral("Delete Game"), BoxIcon::Question,
+                                                    BoxButtons::YesNo}) != BoxAnswer::Yes)
         return false;
 
     const int oldNumGames = g.NumGames;

@@ -9,16 +9,15 @@
 #include <QRadioButton>
 #include <algorithm>
 
+#include "program/program.h"
 #include "selection/names.h"
 #include "selection/usergames.h"
-#include "program/program.h"
 #include "ui/dialogs.h"
 #include "ui/wizard.h"
 
 namespace {
 
 constexpr int WizardHelpTopic = 1005;
-
 
 // Why a name cannot be saved, or "" when it can. A second user game of the same name would share the
 // first one's section and so silently change its rules; a named game of the same name keeps its own

@@ -6,13 +6,13 @@
 
 #include "engine/drag.h"
 #include "engine/history.h"
+#include "persistence/settings.h"
+#include "program/options.h"
+#include "program/program.h"
+#include "program/records.h"
 #include "table/controller.h"
 #include "table/hint.h"
 #include "table/winnabledeal.h"
-#include "program/options.h"
-#include "persistence/settings.h"
-#include "program/program.h"
-#include "program/records.h"
 #include "ui/about.h"
 #include "ui/dialogs.h"
 #include "ui/gameform.h"
@@ -135,6 +135,7 @@ void ConnectTableCommands(Program& prog, GameForm& form)
     on(form.mnuScaleCards, [p] { ScaleCardsCommand(*p); });
     on(form.mnuWinnableOnly, [p] { WinnableOnlyCommand(*p); });
     on(form.mnuContents, [p, f] { p->Boxes->Help(f, QString::fromStdString(p->Files.HelpPath), 0); });
-    on(form.mnuHow, [p, f] { p->Boxes->Help(f, QString::fromStdString(p->Files.HelpPath), 1100 + p->Game.CurrentGame); });
+    on(form.mnuHow,
+       [p, f] { p->Boxes->Help(f, QString::fromStdString(p->Files.HelpPath), 1100 + p->Game.CurrentGame); });
     on(form.mnuAbout, [p, f] { ShowAbout(f, p->Game.CardOffset); });
 }

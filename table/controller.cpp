@@ -11,15 +11,15 @@
 #include "engine/deal.h"
 #include "engine/drag.h"
 #include "engine/history.h"
+#include "persistence/settings.h"
+#include "program/program.h"
+#include "program/records.h"
 #include "table/commands.h"
 #include "table/hint.h"
 #include "table/keyboard.h"
 #include "table/placement.h"
-#include "table/statusline.h"
-#include "persistence/settings.h"
-#include "program/program.h"
-#include "program/records.h"
 #include "table/repaint.h"
+#include "table/statusline.h"
 #include "table/windowsettings.h"
 #include "table/winnabledeal.h"
 #include "ui/color.h"
@@ -82,7 +82,8 @@ bool PlaceTableWindow(Program& prog, GameForm& form)
     const int frameW = frame.left() + frame.right(), frameH = frame.top() + frame.bottom();
 
     const WindowPlacement classic = ClassicTableWindow(T, screen.Width, screen.Height);
-    const WindowPlacement wanted = TableWindowPlacement(T, screen.Width, screen.Height, form.width(), form.height() - bar);
+    const WindowPlacement wanted =
+        TableWindowPlacement(T, screen.Width, screen.Height, form.width(), form.height() - bar);
     const TableOnScreen scaled = FitTableWindow(classic, menu, bar, frameW, frameH, available);
     const TableOnScreen on = FitTableWindow(wanted, menu, bar, frameW, frameH, available);
     s.ClassicWidth = classic.Width;
@@ -149,8 +150,8 @@ void KeepWindowOnScreen(Program& prog)
         view->setMinimumSize(view->minimumSize().boundedTo(table));
         TableWindowState& s = prog.Window;
         if (s.ClassicWidth > 0 && s.ClassicHeight > 0)
-            s.MinFactor = std::min({s.MinFactor, double(table.width()) / s.ClassicWidth,
-                                    double(table.height()) / s.ClassicHeight});
+            s.MinFactor = std::min(
+                {s.MinFactor, double(table.width()) / s.ClassicWidth, double(table.height()) / s.ClassicHeight});
         f->layout()->activate();  // the window's least size follows the table's at once
         f->resize(f->size() - QSize(overW, overH));
     }
@@ -195,8 +196,8 @@ void ScaleCardsCommand(Program& prog)
 bool InitCardLibrary(Program& prog, QWidget* window)
 {
     if (InitializeDeck(window) == 0) {
-        prog.Boxes->Message(window, {"Sorry. Another application is using QCards.DLL", ProgramName,
-                                     BoxIcon::None, BoxButtons::Ok});
+        prog.Boxes->Message(
+            window, {"Sorry. Another application is using QCards.DLL", ProgramName, BoxIcon::None, BoxButtons::Ok});
         if (prog.Quit) prog.Quit(1);
         return false;
     }

@@ -77,8 +77,7 @@ void KeepFocusOnTable(const Table& t, TableFocus& focus)
     if (focus.HeldCard != 0 && !(Holding(t) && t.Drag.DragCard == focus.HeldCard && t.Lib.Dragged.empty()))
         focus.HeldCard = focus.EnterCard = 0;
     const Pile& pile = t.Piles[focus.Pile];
-    if (focus.FromTop < 0 || focus.FromTop >= pile.CardCount ||
-        !CanTake(t, focus.Pile, pile.CardCount - focus.FromTop))
+    if (focus.FromTop < 0 || focus.FromTop >= pile.CardCount || !CanTake(t, focus.Pile, pile.CardCount - focus.FromTop))
         focus.FromTop = 0;
 }
 

@@ -35,11 +35,11 @@ WindowPlacement ClassicTableWindow(int numTableaus, int screenWidth, int screenH
 // The window's size on the screen: the classic one, made smaller where it does not fit the area windows may
 // take; and the factor that fits the classic table into what is left of it.
 struct TableOnScreen {
-    int Left = 0, Top = 0;       // the frame's corner
-    int Width = 0, Height = 0;   // inside the frame: the menu bar, the table area and the status bar
-    double Factor = 1;           // at most 1
-    bool Fits = true;            // the classic table fits the area at LeastTableFactor at least, leaving out
-                                 // the frame and the status bar
+    int Left = 0, Top = 0;      // the frame's corner
+    int Width = 0, Height = 0;  // inside the frame: the menu bar, the table area and the status bar
+    double Factor = 1;          // at most 1
+    bool Fits = true;           // the classic table fits the area at LeastTableFactor at least, leaving out
+                                // the frame and the status bar
 };
 
 // `placement` is the window the layout asks for (its height holds the menu bar, `menuBar` pixels high, above

@@ -10,7 +10,8 @@ StatusTexts StatusOf(const Table& t, long seconds)
     int onFoundations = 0;
     for (int f = t.FirstFoundation; f <= t.LastFoundation && f < static_cast<int>(t.Piles.size()); ++f)
         onFoundations += t.Piles[f].CardCount;
-    const int stock = t.StockPile > 0 && t.StockPile < static_cast<int>(t.Piles.size()) ? t.Piles[t.StockPile].CardCount : 0;
+    const int stock =
+        t.StockPile > 0 && t.StockPile < static_cast<int>(t.Piles.size()) ? t.Piles[t.StockPile].CardCount : 0;
     const long minutes = seconds / 60, rest = seconds % 60;
     StatusTexts s;
     s.Stock = "Stock: " + std::to_string(stock);
@@ -36,7 +37,8 @@ void SyncStatusBar(Program& prog)
     // A won game's clock stands still at the time it took.
     if (prog.Game.GameOver && w.GameTook == std::chrono::steady_clock::duration{}) w.GameTook = w.Now() - w.GameStarted;
     const auto took = prog.Game.GameOver ? w.GameTook : w.Now() - w.GameStarted;
-    const StatusTexts s = StatusOf(prog.Game, static_cast<long>(std::chrono::duration_cast<std::chrono::seconds>(took).count()));
+    const StatusTexts s =
+        StatusOf(prog.Game, static_cast<long>(std::chrono::duration_cast<std::chrono::seconds>(took).count()));
     f->lblStock->setText(QString::fromStdString(s.Stock));
     f->lblFoundations->setText(QString::fromStdString(s.Foundations));
     f->lblMoves->setText(QString::fromStdString(s.Moves));

@@ -13,7 +13,6 @@ namespace {
 // The current player's key of the game being played.
 KeyAt Mine(const Program& prog) { return ForPlayer(CurrentName(prog.Roster), prog.Window.GameSection); }
 
-
 }  // namespace
 
 void LoadWindowSettings(Program& prog, GameForm& form)
@@ -33,10 +32,10 @@ void LoadWindowSettings(Program& prog, GameForm& form)
     width = storedW < screen.Width ? storedW : screen.Width;
     height = storedH < screen.Height ? storedH : screen.Height;
     int top = form.y(), left = form.x();
-    const int storedTop =
-        std::max(0, ReadKeyNumber(prog.Files, Keys::Top, {}, (screen.Height - height) / 2 * TwipsPerPixel) / TwipsPerPixel);
-    const int storedLeft =
-        std::max(0, ReadKeyNumber(prog.Files, Keys::Left, {}, (screen.Width - width) / 2 * TwipsPerPixel) / TwipsPerPixel);
+    const int storedTop = std::max(
+        0, ReadKeyNumber(prog.Files, Keys::Top, {}, (screen.Height - height) / 2 * TwipsPerPixel) / TwipsPerPixel);
+    const int storedLeft = std::max(
+        0, ReadKeyNumber(prog.Files, Keys::Left, {}, (screen.Width - width) / 2 * TwipsPerPixel) / TwipsPerPixel);
     if (storedTop < screen.Height) top = storedTop;
     if (storedLeft < screen.Width) left = storedLeft;
     form.setGeometry(left, top, std::max(width, 1), std::max(height, 1));

@@ -23,8 +23,9 @@ AboutCardPlaces AboutCardPositions(int clientHeight, int cardOffset)
 
 QString AboutQuote()
 {
-    return QStringLiteral("\"A kestrel hangs on the wind until the moment is right; a good player waits on "
-                          "the cards the same way.\"\n") +
+    return QStringLiteral(
+               "\"A kestrel hangs on the wind until the moment is right; a good player waits on "
+               "the cards the same way.\"\n") +
            QString(30, QLatin1Char(' ')) + QStringLiteral("-- Maud Harrowgate, falconer");
 }
 
@@ -56,8 +57,7 @@ public:
         lblProgName->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         lblProgName->setWordWrap(true);
         QString Version = QCoreApplication::applicationVersion();
-        if (Version.isEmpty())
-            Version = QStringLiteral("1.0");
+        if (Version.isEmpty()) Version = QStringLiteral("1.0");
         lblProgName->setTextFormat(Qt::RichText);
         lblProgName->setText(QStringLiteral("<div style='font-size:20pt; font-weight:bold'>Kestrel Solitaire</div>"
                                             "<div style='font-size:11pt'>Version %1</div>")
@@ -118,7 +118,4 @@ void ShowAbout(QWidget* parent, int cardOffset)
     OpenBox->activateWindow();
 }
 
-QWidget* AboutBox()
-{
-    return OpenBox;
-}
+QWidget* AboutBox() { return OpenBox; }

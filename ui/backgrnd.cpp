@@ -1,7 +1,7 @@
 #include "ui/backgrnd.h"
 
-#include "ui/gradient.h"
 #include "ui/controls.h"
+#include "ui/gradient.h"
 #include "ui/twips.h"
 
 #include <QFontMetrics>
@@ -93,6 +93,5 @@ void FillSortedList(QListWidget* list, const QStringList& names)
         const int Folded = QString::compare(names[a], names[b], Qt::CaseInsensitive);
         return Folded != 0 ? Folded < 0 : QString::compare(names[a], names[b], Qt::CaseSensitive) < 0;
     });
-    for (const int i : Order)
-        list->addItem(names[i]);
+    for (const int i : Order) list->addItem(names[i]);
 }

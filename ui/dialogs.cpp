@@ -90,11 +90,9 @@ public:
             FitTitle(Box);
             const bool Accepted = Box.exec() == QDialog::Accepted;
             Text = Box.textValue();
-            if (!Accepted)
-                return QString();
+            if (!Accepted) return QString();
             const QString Reason = validate ? validate(Text) : QString();
-            if (Reason.isEmpty())
-                return Text;
+            if (Reason.isEmpty()) return Text;
             // Ask again with what the player typed, so a small slip is corrected rather than retyped.
             Message(parent, BoxRequest{Reason, title, BoxIcon::Exclamation, BoxButtons::Ok});
         }
@@ -103,8 +101,7 @@ public:
     std::optional<QColor> ChooseColor(QWidget* parent) override
     {
         const QColor Chosen = QColorDialog::getColor(Qt::white, parent);
-        if (!Chosen.isValid())
-            return std::nullopt;
+        if (!Chosen.isValid()) return std::nullopt;
         return Chosen;
     }
 
@@ -162,8 +159,7 @@ Dialogs& QtDialogs()
 void CenterWindow(QWidget* window)
 {
     QScreen* Screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
-    if (!Screen)
-        return;
+    if (!Screen) return;
     const QRect Area = Screen->geometry();
     const QSize Size = window->frameGeometry().size();
     window->move(Area.left() + (Area.width() - Size.width()) / 2, Area.top() + (Area.height() - Size.height()) / 2);

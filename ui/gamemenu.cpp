@@ -27,17 +27,17 @@ struct GamePlace {
 
 // By index (game number - 1). Index 0 lies alone in fraForty; the others fill two columns of fraGames.
 constexpr std::array<GamePlace, 11> GamePlaces = {{
-    {960, 600, 240, 480},     // Forty Thieves
-    {3960, 1200, 3240, 1080}, // Indian
-    {840, 2640, 120, 2520},   // Rank and File
-    {840, 3360, 120, 3240},   // Number Ten
-    {3960, 1920, 3240, 1800}, // Maria
-    {3960, 2640, 3240, 2520}, // Midshipman
-    {3960, 3360, 3240, 3240}, // Limited
-    {840, 480, 120, 360},     // Little Kestrel
-    {840, 1920, 120, 1800},   // Josephine
-    {3960, 480, 3240, 360},   // Congress
-    {840, 1200, 120, 1080},   // Diplomat
+    {960, 600, 240, 480},      // Forty Thieves
+    {3960, 1200, 3240, 1080},  // Indian
+    {840, 2640, 120, 2520},    // Rank and File
+    {840, 3360, 120, 3240},    // Number Ten
+    {3960, 1920, 3240, 1800},  // Maria
+    {3960, 2640, 3240, 2520},  // Midshipman
+    {3960, 3360, 3240, 3240},  // Limited
+    {840, 480, 120, 360},      // Little Kestrel
+    {840, 1920, 120, 1800},    // Josephine
+    {3960, 480, 3240, 360},    // Congress
+    {840, 1200, 120, 1080},    // Diplomat
 }};
 
 constexpr int ButtonWidth = 1935, ButtonHeight = 375, IconBox = 480;

@@ -52,8 +52,7 @@ public:
         }
         // One size for all five lines, the one the longest needs.
         LabelFont.setPointSizeF(Points);
-        for (QLabel* Label : Labels)
-            Label->setFont(LabelFont);
+        for (QLabel* Label : Labels) Label->setFont(LabelFont);
 
         auto* cmdOK = new QPushButton(QStringLiteral("&Ok"), this);
         cmdOK->setObjectName(QStringLiteral("cmdOK"));

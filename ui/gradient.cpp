@@ -22,8 +22,7 @@ std::vector<std::pair<QRect, QColor>> GradientBands(int width, int height)
 void GradientBackground(QWidget* window, QPainter& painter)
 {
     const QRect Client = window->rect();
-    for (const auto& [Area, Colour] : GradientBands(Client.width(), Client.height()))
-        painter.fillRect(Area, Colour);
+    for (const auto& [Area, Colour] : GradientBands(Client.width(), Client.height())) painter.fillRect(Area, Colour);
 }
 
 void MakeGradientLabel(QLabel* label, QColor colour)
@@ -45,8 +44,7 @@ void FitLabelFont(QLabel* label, qreal smallestPoints)
     QFont Font = label->font();
     while (Font.pointSizeF() > smallestPoints) {
         const QRectF Needed = QFontMetricsF(Font).boundingRect(Room, Flags, label->text());
-        if (Needed.width() <= Room.width() && Needed.height() <= Room.height())
-            break;
+        if (Needed.width() <= Room.width() && Needed.height() <= Room.height()) break;
         Font.setPointSizeF(std::max(smallestPoints, Font.pointSizeF() - 0.5));
     }
     label->setFont(Font);

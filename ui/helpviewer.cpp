@@ -49,15 +49,12 @@ constexpr qint64 MaxHelpImagePixels = 4096 * 4096;
 // query. Addresses arrive resolved against the page's base, the help file's folder.
 QString HelpFolderFileName(const QString& folder, const QUrl& url)
 {
-    if (!url.isLocalFile() || url.hasQuery())
-        return {};
+    if (!url.isLocalFile() || url.hasQuery()) return {};
     const QString path = QDir::cleanPath(url.toLocalFile());
     const QFileInfo info(path);
-    if (folder.isEmpty() || QDir::cleanPath(info.path()) != QDir::cleanPath(folder))
-        return {};
+    if (folder.isEmpty() || QDir::cleanPath(info.path()) != QDir::cleanPath(folder)) return {};
     const QString name = info.fileName();
-    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
-        return {};
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..")) return {};
     return name;
 }
 
@@ -77,11 +74,9 @@ QImage DecodeHelpImage(const QByteArray& bytes)
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
     const QSize size = reader.size();
-    if (size.isValid() && qint64(size.width()) * size.height() > MaxHelpImagePixels)
-        return RefusedImage();
+    if (size.isValid() && qint64(size.width()) * size.height() > MaxHelpImagePixels) return RefusedImage();
     const QImage image = reader.read();
-    if (image.isNull() || qint64(image.width()) * image.height() > MaxHelpImagePixels)
-        return RefusedImage();
+    if (image.isNull() || qint64(image.width()) * image.height() > MaxHelpImagePixels) return RefusedImage();
     return image;
 }
 
@@ -104,8 +99,7 @@ QVariant LoadHelpResource(const QString& folder, int type, const QUrl& url)
             if (loaded) bytes = QByteArray::fromStdString(file.Bytes);
         }
     }
-    if (image)
-        return loaded ? DecodeHelpImage(bytes) : RefusedImage();
+    if (image) return loaded ? DecodeHelpImage(bytes) : RefusedImage();
     return loaded ? QString::fromUtf8(bytes) : QString(QLatin1String(""));
 }
 
@@ -124,8 +118,7 @@ protected:
     void doSetSource(const QUrl& url, QTextDocument::ResourceType type) override
     {
         QTextBrowser::doSetSource(url, type);
-        if (!url.fragment().isEmpty())
-            verticalScrollBar()->setValue(verticalScrollBar()->value() - HeadingClearance);
+        if (!url.fragment().isEmpty()) verticalScrollBar()->setValue(verticalScrollBar()->value() - HeadingClearance);
     }
 
 private:
@@ -171,13 +164,13 @@ HelpFileText ReadHelpFile(const QString& path)
         return {{}, QStringLiteral("The help file's name belongs to a device or a named pipe, not to a file.")};
     case FileRead::TooLarge: return {{}, QStringLiteral("The file is far too large to be the help file.")};
     case FileRead::Failed:
-        return {{}, QStringLiteral("The help file could not be read (%1).")
-                        .arg(QString::fromLocal8Bit(std::strerror(file.Error)))};
+        return {{},
+                QStringLiteral("The help file could not be read (%1).")
+                    .arg(QString::fromLocal8Bit(std::strerror(file.Error)))};
     }
     QStringDecoder decode(QStringDecoder::Utf8);
     QString html = decode(QByteArrayView(file.Bytes.data(), qsizetype(file.Bytes.size())));
-    if (html.trimmed().isEmpty())
-        return {{}, QStringLiteral("The help file is empty.")};
+    if (html.trimmed().isEmpty()) return {{}, QStringLiteral("The help file is empty.")};
     return {html, {}};
 }
 
@@ -186,34 +179,28 @@ HelpFileText ReadHelpFile(const QString& path)
 void OpenWebLink(QWidget* window, const QUrl& url)
 {
     Dialogs& boxes = HelpState().Boxes ? *HelpState().Boxes : QtDialogs();
-    const QString text = QStringLiteral("This link leads out of the help to a page on the internet:\n\n%1\n\n"
-                                        "Open it in your web browser?")
+    const QString text = QStringLiteral(
+                             "This link leads out of the help to a page on the internet:\n\n%1\n\n"
+                             "Open it in your web browser?")
                              .arg(url.toString(QUrl::FullyEncoded));
     const BoxRequest question{text, QStringLiteral("Kestrel Solitaire Help"), BoxIcon::Question, BoxButtons::YesNo};
-    if (boxes.Message(window, question) == BoxAnswer::Yes)
-        QDesktopServices::openUrl(url);
+    if (boxes.Message(window, question) == BoxAnswer::Yes) QDesktopServices::openUrl(url);
 }
 
-QString TopicAnchor(int topic)
-{
-    return QStringLiteral("topic-%1").arg(topic);
-}
+QString TopicAnchor(int topic) { return QStringLiteral("topic-%1").arg(topic); }
 
 bool HasTopic(const QString& html, int topic)
 {
-    if (topic < 0)
-        return false;
-    const QRegularExpression anchor(
-        QStringLiteral(R"(<a\s[^>]*\bname\s*=\s*["']?%1(?![0-9]))").arg(TopicAnchor(topic)),
-        QRegularExpression::CaseInsensitiveOption);
+    if (topic < 0) return false;
+    const QRegularExpression anchor(QStringLiteral(R"(<a\s[^>]*\bname\s*=\s*["']?%1(?![0-9]))").arg(TopicAnchor(topic)),
+                                    QRegularExpression::CaseInsensitiveOption);
     return anchor.match(html).hasMatch();
 }
 
 // Puts a block of HTML at the very top of the page, just inside <body> when there is one.
 QString InsertAtTop(const QString& html, const QString& block)
 {
-    static const QRegularExpression body(QStringLiteral(R"(<body\b[^>]*>)"),
-                                         QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression body(QStringLiteral(R"(<body\b[^>]*>)"), QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch match = body.match(html);
     QString result = html;
     result.insert(match.hasMatch() ? match.capturedEnd() : 0, block);
@@ -265,8 +252,7 @@ int TopicOfUrl(const QUrl& url)
 {
     static const QRegularExpression topic(QStringLiteral(R"(^topic-([0-9]{1,6})$)"));
     const QRegularExpressionMatch match = topic.match(url.fragment());
-    if (match.hasMatch())
-        return match.captured(1).toInt();
+    if (match.hasMatch()) return match.captured(1).toInt();
     return HelpState().FellBack ? -1 : 0;
 }
 
@@ -301,8 +287,7 @@ void CreateHelpWindow(QWidget* parent)
     auto* forward = new QPushButton(QStringLiteral("&Forward"), window);
     back->setEnabled(false);
     forward->setEnabled(false);
-    for (QPushButton* button : {contents, back, forward})
-        button->setAutoDefault(false);
+    for (QPushButton* button : {contents, back, forward}) button->setAutoDefault(false);
 
     auto* browser = new HelpPageBrowser(window);
     browser->setOpenLinks(false);  // links are followed below: inside the page only
@@ -351,8 +336,7 @@ void LoadPage(HelpPageBrowser* browser, const QString& html, const QString& path
 {
     HelpWindowState& state = HelpState();
     const QString folder = QFileInfo(path).absolutePath();
-    if (state.LoadedHtml == html && !html.isEmpty() && browser->Folder == folder)
-        return;
+    if (state.LoadedHtml == html && !html.isEmpty() && browser->Folder == folder) return;
     browser->clearHistory();
     browser->Folder = folder;
     browser->document()->setBaseUrl(QUrl::fromLocalFile(folder + QLatin1Char('/')));
@@ -367,8 +351,7 @@ void LoadPage(HelpPageBrowser* browser, const QString& html, const QString& path
 void ShowHelpTopic(QWidget* parent, const QString& helpPath, int topic, Dialogs& boxes)
 {
     HelpWindowState& state = HelpState();
-    if (!state.Window || !state.Browser)
-        CreateHelpWindow(parent);
+    if (!state.Window || !state.Browser) CreateHelpWindow(parent);
     QWidget* window = state.Window;
     HelpPageBrowser* browser = state.Browser;
     state.Path = helpPath;
@@ -410,12 +393,6 @@ void ShowHelpTopic(QWidget* parent, const QString& helpPath, int topic, Dialogs&
     state.Shown = found ? topic : (state.FellBack ? -1 : 0);
 }
 
-QTextBrowser* HelpBrowser()
-{
-    return HelpState().Browser;
-}
+QTextBrowser* HelpBrowser() { return HelpState().Browser; }
 
-int HelpShownTopic()
-{
-    return HelpState().Browser ? HelpState().Shown : -1;
-}
+int HelpShownTopic() { return HelpState().Browser ? HelpState().Shown : -1; }

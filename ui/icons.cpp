@@ -47,10 +47,7 @@ void DrawSuit(QPainter& p, Suit suit, QPointF centre, qreal size)
 
 // --- Strokes for the few letters and digits the pictures need ----------------------------------------
 
-QPen Stroke(QColor colour, qreal width)
-{
-    return QPen(colour, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-}
+QPen Stroke(QColor colour, qreal width) { return QPen(colour, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin); }
 
 // A rank letter ('A', 'K', 'Q') drawn as strokes in a box, so it needs no font on the machine.
 void DrawRank(QPainter& p, char rank, QRectF box, QColor colour, qreal width)
@@ -88,10 +85,7 @@ void Turned(QPainter& p, QPointF pivot, qreal degrees, const std::function<void(
     p.restore();
 }
 
-qreal CardRadius(const QRectF& r)
-{
-    return std::min(r.width(), r.height()) * 0.14;
-}
+qreal CardRadius(const QRectF& r) { return std::min(r.width(), r.height()) * 0.14; }
 
 void DrawCardShape(QPainter& p, const QRectF& r, const QBrush& fill)
 {
@@ -173,10 +167,7 @@ void DrawSquare(QPainter& p, QColor colour, qreal radius)
     p.restore();
 }
 
-void DrawTile(QPainter& p, QColor colour)
-{
-    DrawSquare(p, colour, 6.0);
-}
+void DrawTile(QPainter& p, QColor colour) { DrawSquare(p, colour, 6.0); }
 
 // --- Emblems -----------------------------------------------------------------------------------------
 
@@ -198,8 +189,7 @@ void DrawCrown(QPainter& p, QPointF base, qreal w)
     p.setPen(QPen(GoldEdge, 0.06, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.setBrush(Gold);
     p.drawPath(crown);
-    for (QPointF tip : {QPointF(-0.54, -0.64), QPointF(0, -0.8), QPointF(0.54, -0.64)})
-        p.drawEllipse(tip, 0.09, 0.09);
+    for (QPointF tip : {QPointF(-0.54, -0.64), QPointF(0, -0.8), QPointF(0.54, -0.64)}) p.drawEllipse(tip, 0.09, 0.09);
     p.setBrush(Gold.darker(118));
     p.drawRect(QRectF(-0.5, -0.16, 1.0, 0.16));
     p.setPen(Qt::NoPen);
@@ -389,8 +379,7 @@ void PaintRankAndFile(QPainter& p)
     constexpr std::array<Suit, 3> front = {Suit::Spades, Suit::Hearts, Suit::Clubs};
     for (int col = 0; col < 3; ++col) {
         const qreal x = 3.2 + col * 8.8;
-        for (int row = 0; row < 2; ++row)
-            DrawCardBack(p, QRectF(x, 3.8 + row * 4.4, 7.6, 10.3), QColor(170, 40, 40));
+        for (int row = 0; row < 2; ++row) DrawCardBack(p, QRectF(x, 3.8 + row * 4.4, 7.6, 10.3), QColor(170, 40, 40));
         DrawCard(p, QRectF(x, 3.8 + 2 * 4.4 + 4.6, 7.6, 10.3), front[col]);
     }
 }
@@ -504,8 +493,7 @@ void DrawKestrel(QPainter& p)
     p.drawPath(wing);
     p.setPen(Qt::NoPen);
     p.setBrush(dark);
-    for (QPointF spot : {QPointF(15.5, 9.3), QPointF(18.0, 11.3), QPointF(16.0, 11.4)})
-        p.drawEllipse(spot, 0.55, 0.45);
+    for (QPointF spot : {QPointF(15.5, 9.3), QPointF(18.0, 11.3), QPointF(16.0, 11.4)}) p.drawEllipse(spot, 0.55, 0.45);
     p.setBrush(dark.darker(120));
     p.drawPolygon(QPolygonF({QPointF(20.0, 12.6), QPointF(22.0, 14.5), QPointF(19.4, 13.8)}));
 
@@ -567,8 +555,7 @@ void PaintCongress(QPainter& p)
         DrawCard(p, QRectF(2.6 + i * 6.9, 15.0, 6.0, 8.6), row[3 - i]);
     }
     // The stock waiting below the row.
-    for (int i = 0; i < 3; ++i)
-        DrawCardBack(p, QRectF(12.0 + i * 0.8, 24.8 - i * 0.35, 8.0, 5.0), QColor(36, 70, 170));
+    for (int i = 0; i < 3; ++i) DrawCardBack(p, QRectF(12.0 + i * 0.8, 24.8 - i * 0.35, 8.0, 5.0), QColor(36, 70, 170));
 }
 
 // Diplomat: a card sealed with wax and ribbon.
@@ -597,8 +584,8 @@ void PaintDiplomat(QPainter& p)
 }
 
 constexpr std::array<Picture, 11> GamePictures = {
-    PaintFortyThieves, PaintIndian,    PaintRankAndFile,   PaintNumberTen, PaintMaria,    PaintMidshipman,
-    PaintLimited,      PaintLittleKestrel, PaintJosephine, PaintCongress,  PaintDiplomat,
+    PaintFortyThieves, PaintIndian,        PaintRankAndFile, PaintNumberTen, PaintMaria,    PaintMidshipman,
+    PaintLimited,      PaintLittleKestrel, PaintJosephine,   PaintCongress,  PaintDiplomat,
 };
 
 // --- The Wizard's image ------------------------------------------------------------------------------
@@ -632,8 +619,7 @@ void PaintWizard(QPainter& p)
     p.setPen(QPen(skinEdge, 0.6));
     p.setBrush(skin);
     p.drawRoundedRect(QRectF(-4.2, -4.6, 6.6, 8.0), 2.4, 2.4);
-    for (int i = 0; i < 4; ++i)
-        p.drawRoundedRect(QRectF(-0.6, -4.8 + i * 1.95, 4.6, 2.1), 1.05, 1.05);
+    for (int i = 0; i < 4; ++i) p.drawRoundedRect(QRectF(-0.6, -4.8 + i * 1.95, 4.6, 2.1), 1.05, 1.05);
     QPainterPath thumb;
     thumb.moveTo(-4.0, -1.0);
     thumb.cubicTo(-4.4, -4.8, -2.0, -6.0, 1.2, -5.0);
@@ -691,8 +677,7 @@ public:
     // size is in device pixels already; QIcon sets the pixmap's ratio afterwards.
     QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State, qreal) override
     {
-        if (size.isEmpty())
-            return {};
+        if (size.isEmpty()) return {};
         QImage image(size, QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::transparent);
         {
@@ -711,8 +696,7 @@ private:
     void PaintPicture(QPainter& painter, const QRect& rect) const
     {
         const qreal side = std::min(rect.width(), rect.height());
-        if (side <= 0)
-            return;
+        if (side <= 0) return;
         painter.save();
         painter.setRenderHint(QPainter::Antialiasing);
         painter.translate(rect.x() + (rect.width() - side) / 2.0, rect.y() + (rect.height() - side) / 2.0);
@@ -724,21 +708,14 @@ private:
     Picture Draw;
 };
 
-} // namespace
+}  // namespace
 
-QIcon ProgramIcon()
-{
-    return QIcon(new PaintedIconEngine(PaintProgram));
-}
+QIcon ProgramIcon() { return QIcon(new PaintedIconEngine(PaintProgram)); }
 
 QIcon GameIcon(int game)
 {
-    if (game < 1 || game > static_cast<int>(GamePictures.size()))
-        return ProgramIcon();
+    if (game < 1 || game > static_cast<int>(GamePictures.size())) return ProgramIcon();
     return QIcon(new PaintedIconEngine(GamePictures[static_cast<std::size_t>(game - 1)]));
 }
 
-QIcon WizardIcon()
-{
-    return QIcon(new PaintedIconEngine(PaintWizard));
-}
+QIcon WizardIcon() { return QIcon(new PaintedIconEngine(PaintWizard)); }

@@ -21,7 +21,8 @@ QString StatisticsText(int32_t wins, int32_t losses)
     const int64_t Games = static_cast<int64_t>(wins) + losses;
     int64_t Percent = 0;
     if (Games > 0)
-        Percent = static_cast<int64_t>(std::floor(static_cast<double>(wins) / static_cast<double>(Games) * 100.0 + 0.5));
+        Percent =
+            static_cast<int64_t>(std::floor(static_cast<double>(wins) / static_cast<double>(Games) * 100.0 + 0.5));
     return QStringLiteral("Games   -- %1\rWins    -- %2\rLosses  -- %3\rPercent -- %4%")
         .arg(Games)
         .arg(wins)
@@ -80,8 +81,7 @@ StatistiDialog::StatistiDialog(QWidget* parent, ReadCounts read, std::function<v
     cmdClear->setGeometry(TwipsRect(2040, 2520, 855, 375));
     cmdClear->setAutoDefault(false);
     connect(cmdClear, &QPushButton::clicked, this, [this] {
-        if (Clear)
-            Clear();
+        if (Clear) Clear();
         ShowStatistics();
     });
 

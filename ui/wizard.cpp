@@ -16,7 +16,6 @@
 
 namespace {
 
-
 QGroupBox* Frame(QWidget* parent, const char* name, const char* caption, QRect place)
 {
     auto* Box = new QGroupBox(QString::fromUtf8(caption), parent);
@@ -70,13 +69,11 @@ void FitDialogFont(QWidget* window)
                 qobject_cast<QLabel*>(Control))
                 AllFit = AllFit && CaptionFits(Control);
         }
-        if (AllFit || Font.pointSizeF() <= 6)
-            return;
+        if (AllFit || Font.pointSizeF() <= 6) return;
         Font.setPointSizeF(Font.pointSizeF() - 0.5);
         window->setFont(Font);
     }
 }
-
 
 }  // namespace
 
@@ -152,7 +149,6 @@ WizardDialog::WizardDialog(QWidget* parent)
 WizardDialog* OpenWizardDialog()
 {
     for (QWidget* W : QApplication::topLevelWidgets())
-        if (auto* D = dynamic_cast<WizardDialog*>(W); D && D->isVisible())
-            return D;
+        if (auto* D = dynamic_cast<WizardDialog*>(W); D && D->isVisible()) return D;
     return nullptr;
 }

@@ -21,11 +21,11 @@ public:
     QGroupBox* fraTableaus;
     std::array<QRadioButton*, 6> optNumTableaus;  // index + 8 tableau piles
     QGroupBox* fraCards;
-    std::array<QRadioButton*, 5> optNumCards;     // index + 1 cards
+    std::array<QRadioButton*, 5> optNumCards;  // index + 1 cards
     QGroupBox* fraFace;
-    std::array<QRadioButton*, 5> optNumFace;      // index face-down cards
+    std::array<QRadioButton*, 5> optNumFace;  // index face-down cards
     QGroupBox* fraBuild;
-    std::array<QRadioButton*, 5> optTabMethods;   // TableauMethod = index
+    std::array<QRadioButton*, 5> optTabMethods;  // TableauMethod = index
     QCheckBox* chkGroup;
     QCheckBox* chkSave;
     QLabel* lblSave;

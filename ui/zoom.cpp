@@ -24,8 +24,7 @@ std::vector<QRect> ZoomRects(int w, int h)
 {
     std::vector<QRect> Rects;
     Rects.reserve(ZoomSteps);
-    for (int i = 1; i <= ZoomSteps; ++i)
-        Rects.push_back(ZoomRect(w, h, i));
+    for (int i = 1; i <= ZoomSteps; ++i) Rects.push_back(ZoomRect(w, h, i));
     return Rects;
 }
 
@@ -37,10 +36,8 @@ int ZoomStepAt(long long elapsedMs)
 
 bool AnimationsEnabled(const QWidget* window)
 {
-    if (qEnvironmentVariableIsSet("KESTREL_NO_ANIMATIONS"))
-        return false;
-    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
-        return false;
+    if (qEnvironmentVariableIsSet("KESTREL_NO_ANIMATIONS")) return false;
+    if (QGuiApplication::platformName() == QLatin1String("offscreen")) return false;
     const QStyle* Style = window ? window->style() : nullptr;
     return !Style || Style->styleHint(QStyle::SH_Widget_Animation_Duration, nullptr, window) > 0;
 }
@@ -91,8 +88,7 @@ protected:
 private:
     void Tick()
     {
-        if (parentWidget() && geometry() != parentWidget()->rect())
-            setGeometry(parentWidget()->rect());
+        if (parentWidget() && geometry() != parentWidget()->rect()) setGeometry(parentWidget()->rect());
         if (Step >= ZoomSteps) {
             // The full rectangle has been on screen for a frame: reveal the window.
             Frames.stop();
@@ -131,7 +127,6 @@ int ZoomOverlayStep(const QWidget* overlay)
 
 void ZoomOpen(QWidget* window, QColor colour)
 {
-    if (!window || !AnimationsEnabled(window))
-        return;
+    if (!window || !AnimationsEnabled(window)) return;
     StartZoomOverlay(window, colour);
 }

@@ -31,8 +31,7 @@ constexpr double CornerRadius = 4.5;
 static QColor SuitColor(int suit) { return SuitInk(suit); }
 
 // A suit symbol `height` units high centred on `centre`; upside down for the lower half of a card.
-static void DrawSuit(QPainter& p, int suit, QPointF centre, double height, bool upsideDown,
-                     const QColor& color)
+static void DrawSuit(QPainter& p, int suit, QPointF centre, double height, bool upsideDown, const QColor& color)
 {
     p.save();
     p.translate(centre);
@@ -148,8 +147,7 @@ static Glyph GlyphFor(char c)
         p.moveTo(0.26, 0.40);
         p.lineTo(0.72, 1);
         break;
-    default:
-        break;
+    default: break;
     }
     return g;
 }
@@ -226,8 +224,7 @@ static std::vector<Pip> PipLayout(int rank)
     case 7: return {{0, T}, {2, T}, {1, 0.25}, {0, M}, {2, M}, {0, B}, {2, B}};
     case 8: return {{0, T}, {2, T}, {1, 0.25}, {0, M}, {2, M}, {1, 0.75}, {0, B}, {2, B}};
     case 9: return {{0, T}, {2, T}, {0, A}, {2, A}, {1, M}, {0, D}, {2, D}, {0, B}, {2, B}};
-    case 10:
-        return {{0, T}, {2, T}, {1, 1.0 / 6}, {0, A}, {2, A}, {0, D}, {2, D}, {1, 5.0 / 6}, {0, B}, {2, B}};
+    case 10: return {{0, T}, {2, T}, {1, 1.0 / 6}, {0, A}, {2, A}, {0, D}, {2, D}, {1, 5.0 / 6}, {0, B}, {2, B}};
     default: return {};
     }
 }
@@ -559,7 +556,7 @@ static void PaintBalls(QPainter& p)
     ground.setColorAt(0, QColor(24, 44, 96));
     ground.setColorAt(1, QColor(8, 14, 44));
     p.fillRect(BackField, ground);
-    const QColor colors[] = {QColor(232, 44, 44),  QColor(250, 200, 30),  QColor(40, 176, 72),
+    const QColor colors[] = {QColor(232, 44, 44),  QColor(250, 200, 30), QColor(40, 176, 72),
                              QColor(46, 126, 236), QColor(244, 124, 24), QColor(184, 64, 208)};
     const double r = 4.9, dx = 11.6, dy = 10.4;
     int row = 0;
@@ -595,8 +592,8 @@ static void PaintLattice(QPainter& p, const QColor& base)
     // A dot in the middle of each cell: halfway between neighbouring lines of both directions.
     p.setPen(Qt::NoPen);
     p.setBrush(base.darker(130));
-    const double down0 = BackField.left() - h - BackField.top() + step / 2;     // x - y of the first centres
-    const double up0 = BackField.left() - h + BackField.bottom() + step / 2;    // x + y of the first centres
+    const double down0 = BackField.left() - h - BackField.top() + step / 2;   // x - y of the first centres
+    const double up0 = BackField.left() - h + BackField.bottom() + step / 2;  // x + y of the first centres
     const int count = static_cast<int>((BackField.width() + 2 * h) / step) + 1;
     const QRectF inside = BackField.adjusted(-1, -1, 1, 1);
     for (int i = 0; i < count; ++i)
@@ -650,15 +647,13 @@ static void PaintMountains(QPainter& p)
         return path;
     };
     // Far range.
-    const QPainterPath far = ridge({{4.5, 52}, {14, 40}, {20, 45}, {30, 33}, {40, 44}, {48, 38}, {58, 47},
-                                    {66.5, 42}},
-                                   80);
+    const QPainterPath far =
+        ridge({{4.5, 52}, {14, 40}, {20, 45}, {30, 33}, {40, 44}, {48, 38}, {58, 47}, {66.5, 42}}, 80);
     p.setBrush(QColor(130, 140, 180));
     p.drawPath(far);
     // Near range with snow on the peaks.
-    const QPainterPath nearRange = ridge({{4.5, 58}, {12, 50}, {24, 30}, {33, 44}, {38, 40}, {47, 26},
-                                          {58, 46}, {66.5, 54}},
-                                         84);
+    const QPainterPath nearRange =
+        ridge({{4.5, 58}, {12, 50}, {24, 30}, {33, 44}, {38, 40}, {47, 26}, {58, 46}, {66.5, 54}}, 84);
     QLinearGradient rock(0, 26, 0, 80);
     rock.setColorAt(0, QColor(92, 100, 130));
     rock.setColorAt(1, QColor(44, 52, 78));
@@ -667,9 +662,9 @@ static void PaintMountains(QPainter& p)
     p.save();
     p.setClipPath(nearRange);
     p.setBrush(QColor(248, 250, 255));
-    p.drawPath(ridge({{4.5, 40}, {20.5, 36}, {22.5, 38}, {26, 35}, {30, 38}, {42, 33}, {45, 35}, {49, 31},
-                      {53, 34}, {66.5, 30}},
-                     0));
+    p.drawPath(ridge(
+        {{4.5, 40}, {20.5, 36}, {22.5, 38}, {26, 35}, {30, 38}, {42, 33}, {45, 35}, {49, 31}, {53, 34}, {66.5, 30}},
+        0));
     p.restore();
     // Meadow and a still lake in the valley.
     QPainterPath meadow;
@@ -786,8 +781,7 @@ static void PaintMusic(QPainter& p)
                 if (n % 2 == 1) {
                     QPainterPath flag;
                     flag.moveTo(note.X + 1.35, stemTop);
-                    flag.cubicTo(note.X + 2.2, stemTop + 1.6, note.X + 4.2, stemTop + 2.4, note.X + 3.3,
-                                 stemTop + 4.6);
+                    flag.cubicTo(note.X + 2.2, stemTop + 1.6, note.X + 4.2, stemTop + 2.4, note.X + 3.3, stemTop + 4.6);
                     p.setPen(QPen(ink, 0.6, Qt::SolidLine, Qt::RoundCap));
                     p.setBrush(Qt::NoBrush);
                     p.drawPath(flag);
@@ -864,14 +858,14 @@ static QPainterPath KestrelShape()
     QPainterPath half;
     half.moveTo(-0.02, -0.40);  // a sliver past the middle, so the two halves overlap and merge
     half.lineTo(0, -0.40);
-    half.cubicTo(0.045, -0.40, 0.075, -0.36, 0.075, -0.31);    // head
-    half.cubicTo(0.075, -0.27, 0.062, -0.25, 0.066, -0.225);    // nape
-    half.cubicTo(0.20, -0.25, 0.36, -0.31, 0.50, -0.30);       // inner wing to the wrist
-    half.cubicTo(0.68, -0.28, 0.86, -0.20, 1.00, -0.08);       // outer wing to the pointed tip
-    half.cubicTo(0.86, -0.07, 0.70, -0.05, 0.56, -0.01);       // primaries
-    half.cubicTo(0.42, 0.04, 0.28, 0.13, 0.09, 0.12);          // secondaries, broad at the body
-    half.cubicTo(0.075, 0.18, 0.07, 0.22, 0.07, 0.26);         // flank
-    half.cubicTo(0.08, 0.42, 0.12, 0.58, 0.16, 0.76);          // long tail, a little fanned while hovering
+    half.cubicTo(0.045, -0.40, 0.075, -0.36, 0.075, -0.31);   // head
+    half.cubicTo(0.075, -0.27, 0.062, -0.25, 0.066, -0.225);  // nape
+    half.cubicTo(0.20, -0.25, 0.36, -0.31, 0.50, -0.30);      // inner wing to the wrist
+    half.cubicTo(0.68, -0.28, 0.86, -0.20, 1.00, -0.08);      // outer wing to the pointed tip
+    half.cubicTo(0.86, -0.07, 0.70, -0.05, 0.56, -0.01);      // primaries
+    half.cubicTo(0.42, 0.04, 0.28, 0.13, 0.09, 0.12);         // secondaries, broad at the body
+    half.cubicTo(0.075, 0.18, 0.07, 0.22, 0.07, 0.26);        // flank
+    half.cubicTo(0.08, 0.42, 0.12, 0.58, 0.16, 0.76);         // long tail, a little fanned while hovering
     half.cubicTo(0.11, 0.81, 0.05, 0.82, 0.0, 0.82);
     half.lineTo(-0.02, 0.82);
     half.closeSubpath();
@@ -897,8 +891,8 @@ static void PaintPicture(QPainter& p)
     // Soft clouds.
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(255, 255, 255, 90));
-    for (const QRectF& cloud : {QRectF(8, 16, 20, 5), QRectF(16, 13, 12, 6), QRectF(44, 64, 22, 4.5),
-                                QRectF(50, 61, 11, 5)})
+    for (const QRectF& cloud :
+         {QRectF(8, 16, 20, 5), QRectF(16, 13, 12, 6), QRectF(44, 64, 22, 4.5), QRectF(50, 61, 11, 5)})
         p.drawEllipse(cloud);
     // Far hills.
     QPainterPath hills;

@@ -68,9 +68,7 @@ QPainterPath MakeSuitPath(int suit)
         p.closeSubpath();
         break;
     }
-    case 2:
-        p = HeartShape();
-        break;
+    case 2: p = HeartShape(); break;
     default: {  // spades: an upturned heart on a flared stem
         QTransform t;
         t.translate(0, -0.08);
@@ -104,4 +102,3 @@ const QPainterPath& SuitShape(int suit)
                                                                    Unshared(Made[2]), Unshared(Made[3])};
     return Paths[static_cast<size_t>(suit & 3)];
 }
-

@@ -89,7 +89,8 @@ QRegion CardTableView::SetFocusRings(const QRect& focus, const QRect& held)
     if (!Painting)
         update(changed);
     else  // told while a paint runs (the piles were laid out anew): the places are painted after this paint
-        QMetaObject::invokeMethod(this, [this, changed] { update(changed); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, changed] { update(changed); }, Qt::QueuedConnection);
     return changed;
 }
 
@@ -107,7 +108,8 @@ QRegion CardTableView::SetHintMarks(const QRect& cards, const QRect& target)
     if (!Painting)
         update(changed);
     else
-        QMetaObject::invokeMethod(this, [this, changed] { update(changed); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, changed] { update(changed); }, Qt::QueuedConnection);
     return changed;
 }
 
@@ -122,7 +124,7 @@ void CardTableView::PaintRings(QPainter& p, const QRegion& area) const
     };
     const QColor edge = contrast(Color);
     const auto fill = [&](const QRegion& region, const QColor& color) {
-        for (const QRect& r : region & area) p.fillRect(r, color);
+        for (const QRect& r : region& area) p.fillRect(r, color);
     };
     const auto ring = [&](const QRect& table, const QColor& band) {
         const QRect r = ToPixels(table).adjusted(1, 1, -1, -1);

@@ -19,8 +19,8 @@ TEST(CardLib, CardNumbering)
         int Card, Rank, Suit, Color;
     };
     const Case cases[] = {
-        {1, 1, 0, 0},   {13, 13, 0, 0}, {14, 1, 1, 1},  {33, 7, 2, 1}, {40, 1, 3, 0},
-        {52, 13, 3, 0}, {53, 1, 0, 0},  {86, 8, 2, 1},  {104, 13, 3, 0},
+        {1, 1, 0, 0},   {13, 13, 0, 0}, {14, 1, 1, 1}, {33, 7, 2, 1},   {40, 1, 3, 0},
+        {52, 13, 3, 0}, {53, 1, 0, 0},  {86, 8, 2, 1}, {104, 13, 3, 0},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(GetCardValue(c.Card), c.Rank) << "card " << c.Card;
@@ -53,13 +53,12 @@ TEST_F(FannedPile, APressReportsTheCardWhoseVisiblePartIsUnderThePoint)
         int X, Y, Card;
     };
     const Case cases[] = {
-        {130, 200, C},  // the top card
-        {130, 239, C},  // its last row of pixels
-        {170, 144, C},  // its top-right corner
-        {130, 105, A},  // the visible strip of a covered card
-        {130, 143, B},
-        {130, 240, 0},  // below the pile
-        {171, 150, 0},  // right of it
+        {130, 200, C},                 // the top card
+        {130, 239, C},                 // its last row of pixels
+        {170, 144, C},                 // its top-right corner
+        {130, 105, A},                 // the visible strip of a covered card
+        {130, 143, B}, {130, 240, 0},  // below the pile
+        {171, 150, 0},                 // right of it
         {99, 150, 0},
     };
     for (const Case& c : cases) {

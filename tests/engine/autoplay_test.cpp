@@ -36,9 +36,10 @@ TEST(AutoPlay, MovingTheLastBlockingCardSendsTheWholeChainHome)
     const int f = t.FirstFoundation;
     EXPECT_EQ(PileCards(t, f), SuitRun(Hearts, 0, 1, 4));
     for (int p : {1, 2, 3, t.WastePile}) EXPECT_EQ(t.Piles[p].CardCount, 0) << "pile " << p;
-    EXPECT_EQ(t.UndoList, (std::vector<HistoryEntry>{Step(StepKind::Card, blocker, 1, 5), Step(StepKind::Card, Card(1, Hearts), 1, f),
-                                                      Step(StepKind::Card, Card(2, Hearts), 2, f), Step(StepKind::Card, Card(3, Hearts), 3, f),
-                                                      Step(StepKind::Card, Card(4, Hearts), t.WastePile, f)}));
+    EXPECT_EQ(t.UndoList, (std::vector<HistoryEntry>{
+                              Step(StepKind::Card, blocker, 1, 5), Step(StepKind::Card, Card(1, Hearts), 1, f),
+                              Step(StepKind::Card, Card(2, Hearts), 2, f), Step(StepKind::Card, Card(3, Hearts), 3, f),
+                              Step(StepKind::Card, Card(4, Hearts), t.WastePile, f)}));
     for (int c : SuitRun(Hearts, 0, 1, 4)) EXPECT_TRUE(GetCardDisabled(t.Lib, c)) << "card " << c;
     EXPECT_TRUE(t.AutoPlay);
     EXPECT_FALSE(t.WinPending);
@@ -64,9 +65,10 @@ TEST(AutoPlay, ACardTurnedUpByAnAutomaticMoveIsTurnedAtOnceAndMayGoToo)
     EXPECT_EQ(t.Piles[1].CardCount, 0);
     EXPECT_EQ(t.Piles[1].FaceDownCount, 0);
     EXPECT_EQ(t.UndoList,
-              (std::vector<HistoryEntry>{Step(StepKind::Card, blocker, 2, 3), Step(StepKind::Card, Card(1, Hearts), 2, f),
-                                         Step(StepKind::Card, Card(2, Hearts), 1, f), Step(StepKind::TurnUp, Card(3, Hearts), 1, 1),
-                                         Step(StepKind::Card, Card(3, Hearts), 1, f)}));
+              (std::vector<HistoryEntry>{
+                  Step(StepKind::Card, blocker, 2, 3), Step(StepKind::Card, Card(1, Hearts), 2, f),
+                  Step(StepKind::Card, Card(2, Hearts), 1, f), Step(StepKind::TurnUp, Card(3, Hearts), 1, 1),
+                  Step(StepKind::Card, Card(3, Hearts), 1, f)}));
 }
 
 TEST(AutoPlay, OfTwoFoundationsShowingTheSameCardTheLowerIndexGetsIt)

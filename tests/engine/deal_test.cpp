@@ -96,9 +96,8 @@ TEST(Deal, CardPositionsInAFannedPileWithFaceDownCards)
     }
 
     // The fifth card lies CardOffset (22) below the first face-up one.
-    Rig(t, {{1, {Card(2, Clubs), Card(3, Clubs), Card(4, Clubs)}, false},
-            {1, {Card(8, Spades)}},
-            {2, {Card(7, Hearts)}}});
+    Rig(t,
+        {{1, {Card(2, Clubs), Card(3, Clubs), Card(4, Clubs)}, false}, {1, {Card(8, Spades)}}, {2, {Card(7, Hearts)}}});
     DragCardToPile(t, Card(7, Hearts), 1);
     EXPECT_EQ(CheckTable(t), "");
     EXPECT_EQ(PileCards(t, 1).back(), Card(7, Hearts));

@@ -51,7 +51,8 @@ TEST(DragByPile, TakingACoveredCardTakesItsGroupWhereGroupsMoveAndNothingElsewhe
         if (!groups) continue;
         EXPECT_EQ(t.Drag.DragMode, Dragging::Group);
         EXPECT_TRUE(DropHeldOn(t, 2));
-        EXPECT_EQ(PileCards(t, 2), (std::vector<int>{Card(10, Hearts), Card(9, Hearts), Card(8, Hearts), Card(7, Hearts)}));
+        EXPECT_EQ(PileCards(t, 2),
+                  (std::vector<int>{Card(10, Hearts), Card(9, Hearts), Card(8, Hearts), Card(7, Hearts)}));
         EXPECT_EQ(t.MovesMade, 1);
         EXPECT_EQ(CheckTable(t), "");
     }

@@ -36,7 +36,8 @@ TEST(History, UndoTakesBackAMoveWithTheTurnUpItCaused)
     EXPECT_EQ(t.Piles[1].FaceDownCount, 3);
     EXPECT_TRUE(GetCardDisabled(t.Lib, down)) << "a card turned face down again is held disabled";
     EXPECT_TRUE(t.UndoList.empty());
-    EXPECT_EQ(t.RedoList, (std::vector<HistoryEntry>{Step(StepKind::TurnUp, down, 1, 1), Step(StepKind::Card, moved, 1, 2)}));
+    EXPECT_EQ(t.RedoList,
+              (std::vector<HistoryEntry>{Step(StepKind::TurnUp, down, 1, 1), Step(StepKind::Card, moved, 1, 2)}));
     TableState expected = before;
     expected.Cards[down].Disabled = true;
     EXPECT_TRUE(Snapshot(t) == expected);
@@ -65,8 +66,8 @@ TEST(History, AThreeCardGroupThereAndBack)
 
     DragCardToPile(t, eight, 2);
     EXPECT_EQ(CheckTable(t), "");
-    const std::vector<HistoryEntry> played = {Step(StepKind::Card, six, 1, 2), Step(StepKind::Card, seven, 1, 2), Step(StepKind::Card, eight, 1, 2),
-                                              Step(StepKind::Group, 3, 1, 2)};
+    const std::vector<HistoryEntry> played = {Step(StepKind::Card, six, 1, 2), Step(StepKind::Card, seven, 1, 2),
+                                              Step(StepKind::Card, eight, 1, 2), Step(StepKind::Group, 3, 1, 2)};
     ASSERT_EQ(t.UndoList, played) << "top card first, the grabbed card just below the group step";
     EXPECT_EQ(PileCards(t, 2), (std::vector<int>{Card(9, Hearts), eight, seven, six}));
     const TableState after = Snapshot(t);
@@ -75,8 +76,9 @@ TEST(History, AThreeCardGroupThereAndBack)
     EXPECT_EQ(CheckTable(t), "");
     EXPECT_TRUE(Snapshot(t) == before);
     EXPECT_TRUE(t.UndoList.empty());
-    EXPECT_EQ(t.RedoList, (std::vector<HistoryEntry>{Step(StepKind::Card, eight, 1, 2), Step(StepKind::Card, seven, 1, 2),
-                                                      Step(StepKind::Card, six, 1, 2), Step(StepKind::Group, 3, 1, 2)}));
+    EXPECT_EQ(t.RedoList,
+              (std::vector<HistoryEntry>{Step(StepKind::Card, eight, 1, 2), Step(StepKind::Card, seven, 1, 2),
+                                         Step(StepKind::Card, six, 1, 2), Step(StepKind::Group, 3, 1, 2)}));
 
     RedoStep(t);
     EXPECT_EQ(CheckTable(t), "");
@@ -220,5 +222,6 @@ TEST(History, AChainOfTurnUpsStopsAtTheBottomOfTheList)
     EXPECT_EQ(t.Piles[1].FaceDownCount, 1);
     EXPECT_EQ(t.Piles[2].FaceDownCount, 1);
     EXPECT_TRUE(t.UndoList.empty());
-    EXPECT_EQ(t.RedoList, (std::vector<HistoryEntry>{Step(StepKind::TurnUp, b, 2, 2), Step(StepKind::TurnUp, a, 1, 1)}));
+    EXPECT_EQ(t.RedoList,
+              (std::vector<HistoryEntry>{Step(StepKind::TurnUp, b, 2, 2), Step(StepKind::TurnUp, a, 1, 1)}));
 }

@@ -314,12 +314,18 @@ struct GroupPickCase {
 };
 
 const GroupPickCase GroupPickCases[] = {
-    {1, {Card(8, Hearts), Card(7, Spades)}, true},   {2, {Card(8, Hearts), Card(7, Spades)}, false},
-    {3, {Card(8, Hearts), Card(7, Spades)}, true},   {8, {Card(8, Hearts), Card(7, Spades)}, false},
-    {9, {Card(8, Hearts), Card(7, Spades)}, true},   {1, {Card(8, Hearts), Card(7, Hearts)}, false},
-    {2, {Card(8, Hearts), Card(7, Hearts)}, true},   {8, {Card(8, Hearts), Card(7, Hearts)}, true},
-    {9, {Card(8, Hearts), Card(7, Hearts)}, false},  {8, {Card(8, Hearts), Card(7, Diamonds)}, true},
-    {9, {Card(8, Hearts), Card(7, Diamonds)}, true}, {3, {Card(8, Hearts), Card(6, Hearts)}, false},
+    {1, {Card(8, Hearts), Card(7, Spades)}, true},
+    {2, {Card(8, Hearts), Card(7, Spades)}, false},
+    {3, {Card(8, Hearts), Card(7, Spades)}, true},
+    {8, {Card(8, Hearts), Card(7, Spades)}, false},
+    {9, {Card(8, Hearts), Card(7, Spades)}, true},
+    {1, {Card(8, Hearts), Card(7, Hearts)}, false},
+    {2, {Card(8, Hearts), Card(7, Hearts)}, true},
+    {8, {Card(8, Hearts), Card(7, Hearts)}, true},
+    {9, {Card(8, Hearts), Card(7, Hearts)}, false},
+    {8, {Card(8, Hearts), Card(7, Diamonds)}, true},
+    {9, {Card(8, Hearts), Card(7, Diamonds)}, true},
+    {3, {Card(8, Hearts), Card(6, Hearts)}, false},
     {-1, {Card(8, Hearts), Card(7, Hearts)}, false},
     // Every pair counts, not only the first one.
     {2, {Card(9, Hearts), Card(8, Hearts), Card(7, Spades)}, false},

@@ -22,8 +22,8 @@ struct RuleSet {
 };
 
 const RuleSet RuleSets[] = {
-    {"Forty Thieves", 1, {}},   {"Rank and File", 3, {}}, {"Josephine", 9, {}},
-    {"Little Kestrel", 8, {}},  {"Congress", 10, {}},     {"thirteen-pile user game", 12, {13, 5, 2, 1, -1}},
+    {"Forty Thieves", 1, {}},  {"Rank and File", 3, {}}, {"Josephine", 9, {}},
+    {"Little Kestrel", 8, {}}, {"Congress", 10, {}},     {"thirteen-pile user game", 12, {13, 5, 2, 1, -1}},
 };
 
 constexpr int GamesPerRuleSet = 30;
@@ -121,7 +121,8 @@ void PlayMove(Table& t, const Candidate& m)
         ASSERT_TRUE(step[0] == Step(StepKind::Card, m.Card, m.From, m.To)) << "card " << m.Card;
     } else {
         for (int i = 0; i < m.Size; ++i)
-            ASSERT_TRUE(step[i] == Step(StepKind::Card, moved[m.Size - 1 - i], m.From, m.To)) << "card " << i + 1 << " of the group";
+            ASSERT_TRUE(step[i] == Step(StepKind::Card, moved[m.Size - 1 - i], m.From, m.To))
+                << "card " << i + 1 << " of the group";
         ASSERT_TRUE(step[m.Size] == Step(StepKind::Group, m.Size, m.From, m.To));
         // The group keeps its order on the target (auto-play may have taken its top cards on).
         if (GetUser2(t.Lib, m.Card) == m.To) {
@@ -210,8 +211,8 @@ TEST(RandomPlay, UndoingEverythingGivesBackTheDealAndRedoingGivesBackThePlay)
         for (int g = 0; g < GamesPerRuleSet; ++g) {
             const uint64_t seed = 1000 * s + g;
             const bool autoPlay = g % 2 == 0;
-            SCOPED_TRACE(testing::Message() << RuleSets[s].Name << ", seed " << seed
-                                            << (autoPlay ? ", auto-play on" : ", auto-play off"));
+            SCOPED_TRACE(testing::Message()
+                         << RuleSets[s].Name << ", seed " << seed << (autoPlay ? ", auto-play on" : ", auto-play off"));
             PlayOneGame(RuleSets[s], seed, autoPlay);
             if (HasFailure()) return;
         }

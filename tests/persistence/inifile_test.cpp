@@ -4,9 +4,9 @@
 
 #include "persistence/inifile.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -25,7 +25,8 @@ namespace fs = std::filesystem;
 
 class IniFileTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         Dir = testfiles::MakeTempDir("kestrel-ini");
         ASSERT_FALSE(Dir.empty());
         Path = (fs::path(Dir) / "Kestri.ini").string();
@@ -44,14 +45,16 @@ protected:
 // signal the kernel sends on the limit is ignored so the write merely fails.
 class FileSizeLimit {
 public:
-    explicit FileSizeLimit(rlim_t bytes) {
+    explicit FileSizeLimit(rlim_t bytes)
+    {
         OldHandler = std::signal(SIGXFSZ, SIG_IGN);
         getrlimit(RLIMIT_FSIZE, &Old);
         rlimit limit = Old;
         limit.rlim_cur = bytes;
         setrlimit(RLIMIT_FSIZE, &limit);
     }
-    ~FileSizeLimit() {
+    ~FileSizeLimit()
+    {
         setrlimit(RLIMIT_FSIZE, &Old);
         std::signal(SIGXFSZ, OldHandler);
     }
@@ -69,15 +72,16 @@ struct ReadCase {
     const char* Expected;
 };
 
-TEST_F(IniFileTest, ReadsWhatTheFileHolds) {
+TEST_F(IniFileTest, ReadsWhatTheFileHolds)
+{
     const std::string longValue(150, 'x');
     const std::string longFile = "[Global]\nUserGame1=" + longValue + "\n";
     const ReadCase cases[] = {
         {"exact", "[Global]\nPlayers=3\n", "Global", "Players", "3"},
         {"section case", "[GLOBAL]\nPlayers=3\n", "global", "Players", "3"},
         {"key case", "[Global]\nblueSAVING=-1\n", "Global", "BlueSaving", "-1"},
-        {"blanks around names and value", "  [ Forty Thieves ]  \n  BlueWins \t=  12  \n", "Forty Thieves",
-         "BlueWins", "12"},
+        {"blanks around names and value", "  [ Forty Thieves ]  \n  BlueWins \t=  12  \n", "Forty Thieves", "BlueWins",
+         "12"},
         {"blanks inside kept", "[Global]\nPlayer1= Anna Maria \n", "Global", "Player1", "Anna Maria"},
         {"crlf", "[Global]\r\nPlayers=2\r\nCurrent=1\r\n", "Global", "Players", "2"},
         {"no final line break", "[Global]\nCurrent=4", "Global", "Current", "4"},
@@ -85,8 +89,8 @@ TEST_F(IniFileTest, ReadsWhatTheFileHolds) {
         {"empty value is not absent", "[Global]\nPlayer1=\n", "Global", "Player1", ""},
         {"first of two sections", "[Maria]\nBlueWins=1\n[Other]\n[maria]\nBlueWins=2\nBlueLosses=5\n", "Maria",
          "BlueWins", "1"},
-        {"second section of a name is not read", "[Maria]\nBlueWins=1\n[maria]\nBlueLosses=5\n", "Maria",
-         "BlueLosses", "default"},
+        {"second section of a name is not read", "[Maria]\nBlueWins=1\n[maria]\nBlueLosses=5\n", "Maria", "BlueLosses",
+         "default"},
         {"first of two keys", "[Global]\nCurrent=1\ncurrent=2\n", "Global", "Current", "1"},
         {"missing section", "[Global]\nPlayers=3\n", "Maria", "Players", "default"},
         {"missing key", "[Global]\nPlayers=3\n", "Global", "Current", "default"},
@@ -104,7 +108,8 @@ TEST_F(IniFileTest, ReadsWhatTheFileHolds) {
     }
 }
 
-TEST_F(IniFileTest, MissingOrUnreadableFileGivesDefault) {
+TEST_F(IniFileTest, MissingOrUnreadableFileGivesDefault)
+{
     EXPECT_EQ(IniRead(Path, "Global", "Players", "0"), "0");
     EXPECT_EQ(IniRead(Dir + "/no/such/dir/Kestri.ini", "Global", "Players", "0"), "0");
     fs::create_directory(Path);  // a folder where the file should be
@@ -125,22 +130,22 @@ struct WriteCase {
     const char* After;  // nullptr: no file
 };
 
-TEST_F(IniFileTest, WritesAndDeletesLeaveExactlyThisFile) {
+TEST_F(IniFileTest, WritesAndDeletesLeaveExactlyThisFile)
+{
     const WriteCase cases[] = {
         {"new file is CRLF", nullptr, Op::Write, "Global", "Players", "1", "[Global]\r\nPlayers=1\r\n"},
-        {"new key at end of section, LF kept", "[Global]\nPlayers=1\n\n[Maria]\nBlueWins=2\n", Op::Write,
-         "Global", "Current", "1", "[Global]\nPlayers=1\nCurrent=1\n\n[Maria]\nBlueWins=2\n"},
+        {"new key at end of section, LF kept", "[Global]\nPlayers=1\n\n[Maria]\nBlueWins=2\n", Op::Write, "Global",
+         "Current", "1", "[Global]\nPlayers=1\nCurrent=1\n\n[Maria]\nBlueWins=2\n"},
         {"new key in CRLF file", "[Global]\r\nPlayers=1\r\n", Op::Write, "Global", "Current", "1",
          "[Global]\r\nPlayers=1\r\nCurrent=1\r\n"},
         {"new key in empty section", "[Global]\n[Maria]\nX=1\n", Op::Write, "Global", "Players", "1",
          "[Global]\nPlayers=1\n[Maria]\nX=1\n"},
-        {"new section at end of file", "; settings\n[Global]\nPlayers=1\n", Op::Write, "Forty Thieves",
-         "BlueWins", "1", "; settings\n[Global]\nPlayers=1\n[Forty Thieves]\nBlueWins=1\n"},
-        {"replace keeps place, spelling and neighbours",
-         "[Global]\n; who plays\nplayers = 1\nodd line\nCurrent=1\n", Op::Write, "GLOBAL", "Players", "2",
-         "[Global]\n; who plays\nplayers=2\nodd line\nCurrent=1\n"},
-        {"write goes to first of two sections", "[Maria]\nBlueWins=1\n[Maria]\nBlueWins=9\n", Op::Write,
-         "maria", "BlueWins", "2", "[Maria]\nBlueWins=2\n[Maria]\nBlueWins=9\n"},
+        {"new section at end of file", "; settings\n[Global]\nPlayers=1\n", Op::Write, "Forty Thieves", "BlueWins", "1",
+         "; settings\n[Global]\nPlayers=1\n[Forty Thieves]\nBlueWins=1\n"},
+        {"replace keeps place, spelling and neighbours", "[Global]\n; who plays\nplayers = 1\nodd line\nCurrent=1\n",
+         Op::Write, "GLOBAL", "Players", "2", "[Global]\n; who plays\nplayers=2\nodd line\nCurrent=1\n"},
+        {"write goes to first of two sections", "[Maria]\nBlueWins=1\n[Maria]\nBlueWins=9\n", Op::Write, "maria",
+         "BlueWins", "2", "[Maria]\nBlueWins=2\n[Maria]\nBlueWins=9\n"},
         {"new key goes to first of two sections", "[Maria]\nA=1\n[Maria]\nB=2\n", Op::Write, "Maria", "B", "3",
          "[Maria]\nA=1\nB=3\n[Maria]\nB=2\n"},
         {"value over 99 characters written whole", nullptr, Op::Write, "Global", "UserGame1",
@@ -151,20 +156,20 @@ TEST_F(IniFileTest, WritesAndDeletesLeaveExactlyThisFile) {
          "0123456789\r\n"},
         {"delete key", "[Global]\nPlayers=2\nPlayer3=Red\n; end\n", Op::DeleteKey, "Global", "player3", "",
          "[Global]\nPlayers=2\n; end\n"},
-        {"delete key in CRLF file", "[Global]\r\nPlayers=2\r\nPlayer3=Red\r\n", Op::DeleteKey, "Global",
-         "Player3", "", "[Global]\r\nPlayers=2\r\n"},
+        {"delete key in CRLF file", "[Global]\r\nPlayers=2\r\nPlayer3=Red\r\n", Op::DeleteKey, "Global", "Player3", "",
+         "[Global]\r\nPlayers=2\r\n"},
         {"delete key leaves other sections", "[A]\nK=1\n[B]\nK=2\n", Op::DeleteKey, "B", "K", "", "[A]\nK=1\n[B]\n"},
         {"delete missing key changes nothing", "[Global]\nPlayers=2", Op::DeleteKey, "Global", "Current", "",
          "[Global]\nPlayers=2"},
-        {"delete key of missing section changes nothing", "[Global]\nPlayers=2", Op::DeleteKey, "Maria", "Players",
-         "", "[Global]\nPlayers=2"},
+        {"delete key of missing section changes nothing", "[Global]\nPlayers=2", Op::DeleteKey, "Maria", "Players", "",
+         "[Global]\nPlayers=2"},
         {"delete key with no file creates none", nullptr, Op::DeleteKey, "Global", "Players", "", nullptr},
         {"delete section with comments and blanks", "[Global]\nPlayers=1\n[Wiz]\nNumFace=0\n; note\n\n[Maria]\nX=1\n",
          Op::DeleteSection, "wiz", "", "", "[Global]\nPlayers=1\n[Maria]\nX=1\n"},
         {"delete last section", "[Global]\nPlayers=1\n[Wiz]\nNumFace=0\n", Op::DeleteSection, "Wiz", "", "",
          "[Global]\nPlayers=1\n"},
-        {"delete section removes every copy", "[Wiz]\nA=1\n[Global]\n[WIZ]\nB=2\n", Op::DeleteSection, "Wiz", "",
-         "", "[Global]\n"},
+        {"delete section removes every copy", "[Wiz]\nA=1\n[Global]\n[WIZ]\nB=2\n", Op::DeleteSection, "Wiz", "", "",
+         "[Global]\n"},
         {"delete missing section changes nothing", "[Global]\nPlayers=1", Op::DeleteSection, "Wiz", "", "",
          "[Global]\nPlayers=1"},
         {"delete section with no file creates none", nullptr, Op::DeleteSection, "Wiz", "", "", nullptr},
@@ -172,7 +177,7 @@ TEST_F(IniFileTest, WritesAndDeletesLeaveExactlyThisFile) {
     for (const WriteCase& c : cases) {
         fs::remove(Path);
         if (c.Before) Put(c.Before);
-        bool ok = c.Kind == Op::Write         ? IniWrite(Path, c.Section, c.Key, c.Value)
+        bool ok = c.Kind == Op::Write       ? IniWrite(Path, c.Section, c.Key, c.Value)
                   : c.Kind == Op::DeleteKey ? IniDeleteKey(Path, c.Section, c.Key)
                                             : IniDeleteSection(Path, c.Section);
         EXPECT_TRUE(ok) << c.Name;
@@ -184,7 +189,8 @@ TEST_F(IniFileTest, WritesAndDeletesLeaveExactlyThisFile) {
     }
 }
 
-TEST_F(IniFileTest, WrittenValuesReadBack) {
+TEST_F(IniFileTest, WrittenValuesReadBack)
+{
     ASSERT_TRUE(IniWrite(Path, "Global", "Players", "2"));
     ASSERT_TRUE(IniWrite(Path, "Global", "Player1", "Blue"));
     ASSERT_TRUE(IniWrite(Path, "global", "PLAYER1", "Red"));
@@ -199,7 +205,8 @@ TEST_F(IniFileTest, WrittenValuesReadBack) {
     EXPECT_EQ(Get(), "[Global]\r\nPlayers=2\r\n");
 }
 
-TEST_F(IniFileTest, TextThatCannotBeALineIsRefused) {
+TEST_F(IniFileTest, TextThatCannotBeALineIsRefused)
+{
     Put("[Global]\nPlayers=1\n");
     const char* keys[] = {"a=b", "line\nbreak", "", "  ", "[Global]", ";x"};
     for (const char* key : keys) EXPECT_FALSE(IniWrite(Path, "Global", key, "1")) << key;
@@ -209,7 +216,8 @@ TEST_F(IniFileTest, TextThatCannotBeALineIsRefused) {
     EXPECT_EQ(Get(), "[Global]\nPlayers=1\n");
 }
 
-TEST_F(IniFileTest, ChangesMadeBehindTheCacheAreSeen) {
+TEST_F(IniFileTest, ChangesMadeBehindTheCacheAreSeen)
+{
     Put("[Global]\nPlayers=1\n");
     EXPECT_EQ(IniRead(Path, "Global", "Players", ""), "1");
     // Changed in place with size and modification time kept, as happens within one timestamp tick:
@@ -232,7 +240,8 @@ TEST_F(IniFileTest, ChangesMadeBehindTheCacheAreSeen) {
     EXPECT_EQ(IniRead(Path, "Global", "Players", "gone"), "gone");
 }
 
-TEST_F(IniFileTest, WriteThatFailsMidwayLeavesTheOldFileWhole) {
+TEST_F(IniFileTest, WriteThatFailsMidwayLeavesTheOldFileWhole)
+{
     std::string old = "[Global]\r\nPlayers=1\r\n; keep me\r\n";
     Put(old);
     EXPECT_EQ(IniRead(Path, "Global", "Players", ""), "1");
@@ -247,7 +256,8 @@ TEST_F(IniFileTest, WriteThatFailsMidwayLeavesTheOldFileWhole) {
     EXPECT_EQ(IniRead(Path, "Global", "Player1", ""), "Blue");
 }
 
-TEST_F(IniFileTest, WriteIntoReadOnlyFolderFails) {
+TEST_F(IniFileTest, WriteIntoReadOnlyFolderFails)
+{
     if (geteuid() == 0) GTEST_SKIP() << "root can write into a read-only folder";
     std::string old = "[Global]\nPlayers=1\n";
     Put(old);
@@ -258,12 +268,14 @@ TEST_F(IniFileTest, WriteIntoReadOnlyFolderFails) {
     EXPECT_EQ(DirEntries(), std::vector<std::string>{"Kestri.ini"});
 }
 
-TEST_F(IniFileTest, WriteIntoMissingFolderFails) {
+TEST_F(IniFileTest, WriteIntoMissingFolderFails)
+{
     EXPECT_FALSE(IniWrite(Dir + "/missing/Kestri.ini", "Global", "Players", "1"));
     EXPECT_FALSE(fs::exists(Dir + "/missing"));
 }
 
-TEST_F(IniFileTest, ReplacementKeepsTheFilePermissions) {
+TEST_F(IniFileTest, ReplacementKeepsTheFilePermissions)
+{
     Put("[Global]\nPlayers=1\n");
     ASSERT_EQ(chmod(Path.c_str(), 0600), 0);
     ASSERT_TRUE(IniWrite(Path, "Global", "Players", "2"));

@@ -409,7 +409,8 @@ TEST_F(SavedGameFiles, DamagedFilesGiveANewDealAndStayAsTheyWere)
     };
     auto rest = [&](int index) { return lines[index].substr(lines[index].find(',')); };
     auto entry = [](int kind, int card, int from, int to) {
-        return std::to_string(kind) + "," + std::to_string(card) + "," + std::to_string(from) + "," + std::to_string(to);
+        return std::to_string(kind) + "," + std::to_string(card) + "," + std::to_string(from) + "," +
+               std::to_string(to);
     };
     // A group step with nothing below it.
     const std::string lonelyGroup = [&] {
@@ -419,8 +420,8 @@ TEST_F(SavedGameFiles, DamagedFilesGiveANewDealAndStayAsTheyWere)
         l.push_back("0");
         return JoinLines(l, l.size());
     }();
-    const std::string pile1Counts = "0,1," + std::to_string(T.Piles[1].CardCount + 1) + "," +
-                                    std::to_string(T.Piles[1].FaceDownCount);
+    const std::string pile1Counts =
+        "0,1," + std::to_string(T.Piles[1].CardCount + 1) + "," + std::to_string(T.Piles[1].FaceDownCount);
 
     struct Damage {
         std::string Name, Text;
@@ -450,7 +451,8 @@ TEST_F(SavedGameFiles, DamagedFilesGiveANewDealAndStayAsTheyWere)
         {"more steps than lines", with(undoLine, std::to_string(T.UndoList.size() + 1))},
         {"a huge step count", with(undoLine, "2147483647")},
         {"text after the last record", good + "0,0,0,0\r\n"},
-        {"a game of other rules (Indian)", [&] {
+        {"a game of other rules (Indian)",
+         [&] {
              Table indian;
              SetUpTable(indian, 2);
              DealSeeded(indian, 5);
@@ -483,10 +485,10 @@ TEST_F(SavedGameFiles, DamagedFilesGiveANewDealAndStayAsTheyWere)
 
     // The undamaged file, and the same with LF line ends and blanks around values, do restore.
     for (const std::string& text : {good, [&] {
-             std::string lf;
-             for (const std::string& l : lines) lf += " " + l + " \n";
-             return lf;
-         }()}) {
+                                        std::string lf;
+                                        for (const std::string& l : lines) lf += " " + l + " \n";
+                                        return lf;
+                                    }()}) {
         WriteFile(FileOf(Slot), text);
         ResumeOrDeal(8);
         EXPECT_EQ(FormatSavedPosition(T), good);

@@ -28,7 +28,8 @@ namespace fs = std::filesystem;
 
 class SettingsTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         Dir = testfiles::MakeTempDir("kestrel-settings");
         ASSERT_FALSE(Dir.empty());
         Files = MakeSettings(Dir);
@@ -50,14 +51,16 @@ protected:
 // Sets an environment variable for one test and puts the old value back.
 class ScopedEnv {
 public:
-    ScopedEnv(const char* name, const char* value) : Name(name) {
+    ScopedEnv(const char* name, const char* value) : Name(name)
+    {
         if (const char* old = std::getenv(name)) Old = old;
         if (value)
             setenv(name, value, 1);
         else
             unsetenv(name);
     }
-    ~ScopedEnv() {
+    ~ScopedEnv()
+    {
         if (Old)
             setenv(Name, Old->c_str(), 1);
         else
@@ -69,7 +72,8 @@ private:
     std::optional<std::string> Old;
 };
 
-TEST(SettingsPaths, JoinAndMake) {
+TEST(SettingsPaths, JoinAndMake)
+{
     EXPECT_EQ(JoinPath("/opt/kestrel", "Kestri.ini"), "/opt/kestrel/Kestri.ini");
     EXPECT_EQ(JoinPath("/", "Kestri.ini"), "/Kestri.ini");
     EXPECT_EQ(JoinPath("/opt/kestrel/", "Tempini.ini"), "/opt/kestrel/Tempini.ini");
@@ -80,7 +84,8 @@ TEST(SettingsPaths, JoinAndMake) {
     EXPECT_FALSE(s.OnWriteFailure);
 }
 
-TEST_F(SettingsTest, FirstStartReadsDefaultsAndFirstWriteCreatesTheFile) {
+TEST_F(SettingsTest, FirstStartReadsDefaultsAndFirstWriteCreatesTheFile)
+{
     EXPECT_EQ(ReadIni(Files, "Global", "Players", "0"), "0");
     EXPECT_FALSE(fs::exists(Files.IniPath));
     EXPECT_TRUE(WriteIni(Files, "Global", "Players", "1"));
@@ -88,7 +93,8 @@ TEST_F(SettingsTest, FirstStartReadsDefaultsAndFirstWriteCreatesTheFile) {
     EXPECT_EQ(Failures, 0);
 }
 
-TEST_F(SettingsTest, DeleteEntryMarkerDeletesKeyOrSection) {
+TEST_F(SettingsTest, DeleteEntryMarkerDeletesKeyOrSection)
+{
     Put("[Global]\r\nPlayers=2\r\nPlayer3=Red\r\n[My Game]\r\nNumTableaus=9\r\nBlueWins=1\r\n");
     EXPECT_TRUE(WriteIni(Files, "Global", "Player3", "DeleteEntry"));
     EXPECT_EQ(Get(), "[Global]\r\nPlayers=2\r\n[My Game]\r\nNumTableaus=9\r\nBlueWins=1\r\n");
@@ -101,7 +107,8 @@ TEST_F(SettingsTest, DeleteEntryMarkerDeletesKeyOrSection) {
     EXPECT_EQ(Failures, 0);
 }
 
-TEST_F(SettingsTest, FailedWriteReportsAndLeavesTheFileWhole) {
+TEST_F(SettingsTest, FailedWriteReportsAndLeavesTheFileWhole)
+{
     const std::string old = "[Global]\r\nPlayers=1\r\nPlayer1=Blue\r\n";
     Put(old);
     {
@@ -129,7 +136,8 @@ TEST_F(SettingsTest, FailedWriteReportsAndLeavesTheFileWhole) {
     EXPECT_FALSE(WriteIni(bare, "Global", "Players", "1"));
 }
 
-TEST_F(SettingsTest, DirectKeyDeleteNeverReports) {
+TEST_F(SettingsTest, DirectKeyDeleteNeverReports)
+{
     Put("[Global]\nPlayers=1\nPlayer2=Red\n");
     DeleteIniKeyDirect(Files, "Global", "Player2");
     EXPECT_EQ(Get(), "[Global]\nPlayers=1\n");
@@ -147,7 +155,8 @@ struct BatchFailCase {
     std::string Reason;
 };
 
-TEST_F(SettingsTest, AFailedBatchIsToldOnceWhenItEndsAndTheFileStaysAsItWas) {
+TEST_F(SettingsTest, AFailedBatchIsToldOnceWhenItEndsAndTheFileStaysAsItWas)
+{
     const std::string old = "[Global]\r\nPlayers=1\r\nPlayer1=Blue\r\n";
     const BatchFailCase cases[] = {
         {"a write refused", false, false, "the value of Player2 cannot hold a line break"},
@@ -184,7 +193,8 @@ TEST_F(SettingsTest, AFailedBatchIsToldOnceWhenItEndsAndTheFileStaysAsItWas) {
     }
 }
 
-TEST_F(SettingsTest, ABatchWritesTheFileOnceWithEveryWriteInIt) {
+TEST_F(SettingsTest, ABatchWritesTheFileOnceWithEveryWriteInIt)
+{
     Put("[Global]\r\nPlayers=1\r\nPlayer1=Blue\r\nBlueSaving=-1\r\n[Maria]\r\nBlueWins=2\r\n");
     const uint64_t replaced = FileReplacements(Files.IniPath);
     {
@@ -201,7 +211,8 @@ TEST_F(SettingsTest, ABatchWritesTheFileOnceWithEveryWriteInIt) {
     EXPECT_EQ(Failures, 0);
 }
 
-TEST(SettingsNumbers, LeadingNumberClampedToTheType) {
+TEST(SettingsNumbers, LeadingNumberClampedToTheType)
+{
     struct Case {
         const char* Text;
         int16_t Int;
@@ -227,7 +238,8 @@ TEST(SettingsNumbers, LeadingNumberClampedToTheType) {
     }
 }
 
-TEST_F(SettingsTest, RemovePlayerKeysTakesOnlyThatPlayersKeys) {
+TEST_F(SettingsTest, RemovePlayerKeysTakesOnlyThatPlayersKeys)
+{
     // Blue and blue share their keys, as every key is matched without regard to case.
     Put("[Global]\r\n"
         "Players=2\r\n"
@@ -269,7 +281,8 @@ TEST_F(SettingsTest, RemovePlayerKeysTakesOnlyThatPlayersKeys) {
     EXPECT_EQ(DirEntries(), std::vector<std::string>{"Kestri.ini"});
 }
 
-TEST_F(SettingsTest, RemovePlayerKeysMatchesTheWholeKey) {
+TEST_F(SettingsTest, RemovePlayerKeysMatchesTheWholeKey)
+{
     const std::string file =
         "[Global]\n"
         "Players=2\n"
@@ -309,12 +322,14 @@ TEST_F(SettingsTest, RemovePlayerKeysMatchesTheWholeKey) {
     }
 }
 
-TEST_F(SettingsTest, RemovePlayerKeysWithoutAFile) {
+TEST_F(SettingsTest, RemovePlayerKeysWithoutAFile)
+{
     EXPECT_TRUE(RemovePlayerKeys(Files, "Blue"));
     EXPECT_TRUE(DirEntries().empty());
 }
 
-TEST_F(SettingsTest, RemovePlayerKeysFailureLeavesTheFileWhole) {
+TEST_F(SettingsTest, RemovePlayerKeysFailureLeavesTheFileWhole)
+{
     const std::string old = "[Global]\nBlueSaving=-1\n";
     Put(old);
     {
@@ -325,7 +340,8 @@ TEST_F(SettingsTest, RemovePlayerKeysFailureLeavesTheFileWhole) {
     EXPECT_EQ(ReadIni(Files, "Global", "BlueSaving", ""), "-1");
 }
 
-TEST_F(SettingsTest, ChooseProgramDir) {
+TEST_F(SettingsTest, ChooseProgramDir)
+{
     const std::string data = JoinPath(Dir, "data");
     ScopedEnv xdg("XDG_DATA_HOME", data.c_str());
 
@@ -343,7 +359,8 @@ TEST_F(SettingsTest, ChooseProgramDir) {
     EXPECT_FALSE(fs::exists(data));
 }
 
-TEST_F(SettingsTest, MakeProgramDirMakesTheWholePathOrSaysItCannot) {
+TEST_F(SettingsTest, MakeProgramDirMakesTheWholePathOrSaysItCannot)
+{
     const std::string deep = JoinPath(Dir, "a/b/kestrel-solitaire");
     EXPECT_TRUE(MakeProgramDir(deep));
     EXPECT_TRUE(fs::is_directory(deep));
@@ -353,7 +370,8 @@ TEST_F(SettingsTest, MakeProgramDirMakesTheWholePathOrSaysItCannot) {
     EXPECT_FALSE(MakeProgramDir(""));
 }
 
-TEST_F(SettingsTest, ChooseProgramDirReadOnlyExecutableFolder) {
+TEST_F(SettingsTest, ChooseProgramDirReadOnlyExecutableFolder)
+{
     if (geteuid() == 0) GTEST_SKIP() << "root can write into a read-only folder";
     const std::string exe = JoinPath(Dir, "bin");
     fs::create_directory(exe);
@@ -363,7 +381,8 @@ TEST_F(SettingsTest, ChooseProgramDirReadOnlyExecutableFolder) {
     chmod(exe.c_str(), 0755);
 }
 
-TEST_F(SettingsTest, ChooseProgramDirFallsBackToHomeWithoutAValidXdgFolder) {
+TEST_F(SettingsTest, ChooseProgramDirFallsBackToHomeWithoutAValidXdgFolder)
+{
     ScopedEnv home("HOME", Dir.c_str());
     const char* xdgValues[] = {nullptr, "", "relative/data"};
     for (const char* value : xdgValues) {

@@ -3,6 +3,7 @@
 // Saving is turned off, reachable under the right player and game after deletions; and the win and loss
 // counters changing at their moments and no others.
 
+#include <gtest/gtest.h>
 #include <QAction>
 #include <QApplication>
 #include <QDir>
@@ -11,7 +12,6 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
-#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
@@ -21,9 +21,9 @@
 #include "engine/consistency.h"
 #include "engine/piles.h"
 #include "persistence/savedgame.h"
+#include "program/records.h"
 #include "selection/players.h"
 #include "selection/usergames.h"
-#include "program/records.h"
 #include "tests/support/enginefixture.h"
 #include "tests/support/files.h"
 #include "tests/support/programfixture.h"
@@ -73,7 +73,8 @@ struct Records : ::testing::Test {
     bool FreshDeal() const
     {
         return T.Piles[T.StockPile].CardCount == 63 &&
-               std::none_of(T.UndoList.begin(), T.UndoList.end(), [](const HistoryEntry& e) { return e.Kind == StepKind::Turn; });
+               std::none_of(T.UndoList.begin(), T.UndoList.end(),
+                            [](const HistoryEntry& e) { return e.Kind == StepKind::Turn; });
     }
     void Open(int game)
     {
@@ -500,12 +501,8 @@ TEST_F(Records, HandEditedCountersNeitherWrapNorGoBelowOne)
         const char* After;
     };
     const Case cases[] = {
-        {"41", "42"},
-        {"2147483647", "2147483647"},
-        {"99999999999", "2147483647"},
-        {"-7", "1"},
-        {"-2147483648", "1"},
-        {"many", "1"},
+        {"41", "42"}, {"2147483647", "2147483647"}, {"99999999999", "2147483647"},
+        {"-7", "1"},  {"-2147483648", "1"},         {"many", "1"},
     };
     F.Prog.Window.GameSection = "Maria";
     for (const Case& c : cases) {

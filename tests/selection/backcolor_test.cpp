@@ -1,10 +1,10 @@
 // The background colour dialog: which colour it shows for a game, and what Ok and Cancel leave in the file.
 
+#include <gtest/gtest.h>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
-#include <gtest/gtest.h>
 
 #include "selection/backcolor.h"
 #include "selection/usergames.h"
@@ -61,8 +61,8 @@ TEST_F(BackColor, OpensOnTheAlphabeticallyFirstGame)
     EXPECT_EQ(d->cmdOK->text(), "&Ok");
     EXPECT_EQ(d->cmdCancel->text(), "&Cancel");
 
-    const QStringList Expected{"Congress", "Diplomat",   "Forty Thieves", "Indian",      "Josephine",    "Limited",
-                               "Little Kestrel", "Maria", "Midshipman",   "Number Ten", "Rank and File"};
+    const QStringList Expected{"Congress",       "Diplomat", "Forty Thieves", "Indian",     "Josephine",    "Limited",
+                               "Little Kestrel", "Maria",    "Midshipman",    "Number Ten", "Rank and File"};
     EXPECT_EQ(Entries(*d), Expected);
     EXPECT_EQ(d->lstGames->currentRow(), 0);
     EXPECT_EQ(d->lblCurrentName->text(), "Background Color of Congress");

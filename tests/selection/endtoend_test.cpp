@@ -1,10 +1,10 @@
 // A whole first run as a player makes it, in a fresh folder: start, give a name, play Forty Thieves for a
 // move, leave the table, close the program; then the settings file as a whole.
 
+#include <gtest/gtest.h>
 #include <QAction>
 #include <QPushButton>
 #include <QTest>
-#include <gtest/gtest.h>
 #include <set>
 
 #include "cardlib/cardlib.h"
@@ -61,7 +61,7 @@ TEST_F(FirstRun, StartPlayLeaveAndCloseLeaveExactlyTheExpectedSettings)
     const auto& global = ini.at("Global");
     const auto& game = ini.at("Forty Thieves");
     EXPECT_EQ(Keys(global), (std::set<std::string>{"Players", "Player1", "Current", "DoraSaving", "DoraStats",
-                                                    "CardBack", "Top", "Left", "Width", "Height", "State"}));
+                                                   "CardBack", "Top", "Left", "Width", "Height", "State"}));
     EXPECT_EQ(Keys(game), (std::set<std::string>{"DoraBackColor", "DoraAutoPlay", "DoraSave"}));
 
     EXPECT_EQ(global.at("Players"), "1");

@@ -1,8 +1,8 @@
 // A settings file edited by hand: counts that do not fit the entries, names that cannot be used, names too
 // long to type. Nothing the file names is lost, nothing is made up, and what is replaced is told.
 
-#include <QAction>
 #include <gtest/gtest.h>
+#include <QAction>
 
 #include "selection/names.h"
 #include "selection/players.h"

@@ -2,10 +2,10 @@
 // with their keys, names that share keys, the two options and their check marks, and the settings file
 // after each step.
 
+#include <gtest/gtest.h>
 #include <QAction>
 #include <QComboBox>
 #include <QTest>
-#include <gtest/gtest.h>
 
 #include "selection/names.h"
 #include "selection/players.h"
@@ -156,8 +156,9 @@ TEST_F(PlayerList, TheLabelAndTheMenuAddAPlayerAtTheEndWithoutChangingTheCurrent
 
 TEST_F(PlayerList, DeletingTheOnlyPlayerTakesItsKeysAndAsksForANewName)
 {
-    PutIni("[Global]\nPlayers=1\nPlayer1=Anna\nCurrent=1\nAnnaSaving=0\nAnnaStats=-1\nCardBack=2\n"
-           "[Forty Thieves]\nAnnaBackColor=255\nAnnaWins=3\nAnnaSave=0\n");
+    PutIni(
+        "[Global]\nPlayers=1\nPlayer1=Anna\nCurrent=1\nAnnaSaving=0\nAnnaStats=-1\nCardBack=2\n"
+        "[Forty Thieves]\nAnnaBackColor=255\nAnnaWins=3\nAnnaSave=0\n");
     Start();
     F.Boxes.AnswerNext(BoxAnswer::Yes);
     F.Boxes.TypeNext("Carl");
@@ -225,9 +226,10 @@ TEST_F(PlayerList, AnsweringNoDeletesNothing)
 
 TEST_F(PlayerList, DeletingPlayerTwoOfThreeMovesThreeDownAndRewritesTheList)
 {
-    PutIni("[Global]\nPlayers=3\nPlayer1=Anna\nPlayer2=Bert\nPlayer3=Cleo\nCurrent=2\n"
-           "AnnaSaving=0\nAnnaStats=-1\nBertSaving=-1\nBertStats=-1\nCleoSaving=-1\nCleoStats=0\n"
-           "[Forty Thieves]\nAnnaWins=1\nBertWins=2\nBertAutoPlay=0\nCleoWins=5\n");
+    PutIni(
+        "[Global]\nPlayers=3\nPlayer1=Anna\nPlayer2=Bert\nPlayer3=Cleo\nCurrent=2\n"
+        "AnnaSaving=0\nAnnaStats=-1\nBertSaving=-1\nBertStats=-1\nCleoSaving=-1\nCleoStats=0\n"
+        "[Forty Thieves]\nAnnaWins=1\nBertWins=2\nBertAutoPlay=0\nCleoWins=5\n");
     // Each player's saved position of game 1, told apart by its contents.
     for (const char* who : {"1", "2", "3"}) WriteFile("P" + std::string(who) + "G1.kst", who);
     Start();
@@ -238,8 +240,14 @@ TEST_F(PlayerList, DeletingPlayerTwoOfThreeMovesThreeDownAndRewritesTheList)
     EXPECT_EQ(F.Boxes.Asked.at(0).Text, "Are you sure you want to delete player Bert?");
     const IniMap expected = {
         {"Global",
-         {{"Players", "2"}, {"Player1", "Anna"}, {"Player2", "Cleo"}, {"Current", "1"}, {"AnnaSaving", "0"},
-          {"AnnaStats", "-1"}, {"CleoSaving", "-1"}, {"CleoStats", "0"}}},
+         {{"Players", "2"},
+          {"Player1", "Anna"},
+          {"Player2", "Cleo"},
+          {"Current", "1"},
+          {"AnnaSaving", "0"},
+          {"AnnaStats", "-1"},
+          {"CleoSaving", "-1"},
+          {"CleoStats", "0"}}},
         {"Forty Thieves", {{"AnnaWins", "1"}, {"CleoWins", "5"}}},
     };
     EXPECT_EQ(Ini(), expected);
@@ -261,8 +269,9 @@ TEST_F(PlayerList, DeletingPlayerTwoOfThreeMovesThreeDownAndRewritesTheList)
 
 TEST_F(PlayerList, NamesAlikeButForLetterCaseShareTheirKeys)
 {
-    PutIni("[Global]\nPlayers=2\nPlayer1=Anna\nPlayer2=ANNA\nCurrent=2\nanNaSaving=0\n"
-           "[Forty Thieves]\nAnnaWins=4\n");
+    PutIni(
+        "[Global]\nPlayers=2\nPlayer1=Anna\nPlayer2=ANNA\nCurrent=2\nanNaSaving=0\n"
+        "[Forty Thieves]\nAnnaWins=4\n");
     Start();
     const Players& r = F.Prog.Roster;
     EXPECT_EQ(r.PlayerSaving[1], 0);
@@ -281,17 +290,23 @@ TEST_F(PlayerList, NamesAlikeButForLetterCaseShareTheirKeys)
 
 TEST_F(PlayerList, PlayersNamedPlayerAndNumLeaveTheListKeysAlone)
 {
-    PutIni("[Global]\nPlayers=2\nPlayer1=Player\nPlayer2=Num\nCurrent=1\nNumUserGames=1\nUserGame1=Quick\n"
-           "PlayerSaving=-1\nPlayerStats=-1\nNumSaving=0\nNumStats=0\n"
-           "[Quick]\nNumTableaus=10\nNumCardsTab=4\n");
+    PutIni(
+        "[Global]\nPlayers=2\nPlayer1=Player\nPlayer2=Num\nCurrent=1\nNumUserGames=1\nUserGame1=Quick\n"
+        "PlayerSaving=-1\nPlayerStats=-1\nNumSaving=0\nNumStats=0\n"
+        "[Quick]\nNumTableaus=10\nNumCardsTab=4\n");
     Start();
     F.Boxes.AnswerNext(BoxAnswer::Yes);
     W->mnuDeletePlayer->trigger();
     IniMap ini = Ini();
     const IniMap afterFirst = {
         {"Global",
-         {{"Players", "1"}, {"Player1", "Num"}, {"Current", "1"}, {"NumUserGames", "1"}, {"UserGame1", "Quick"},
-          {"NumSaving", "0"}, {"NumStats", "0"}}},
+         {{"Players", "1"},
+          {"Player1", "Num"},
+          {"Current", "1"},
+          {"NumUserGames", "1"},
+          {"UserGame1", "Quick"},
+          {"NumSaving", "0"},
+          {"NumStats", "0"}}},
         {"Quick", {{"NumTableaus", "10"}, {"NumCardsTab", "4"}}},
     };
     EXPECT_EQ(ini, afterFirst);
@@ -319,8 +334,9 @@ TEST_F(PlayerList, GameSavingOffAnsweredNoKeepsTheCheckMarkAndTheSavedGames)
 
     ASSERT_EQ(F.Boxes.Asked.size(), 1u);
     const BoxRequest& q = F.Boxes.Asked[0];
-    EXPECT_EQ(q.Text, "Turning Game Saving off will destroy all currently saved games for Anna.  Do you want to "
-                      "remove Game Saving?");
+    EXPECT_EQ(q.Text,
+              "Turning Game Saving off will destroy all currently saved games for Anna.  Do you want to "
+              "remove Game Saving?");
     EXPECT_EQ(q.Title, "Game Saving");
     EXPECT_EQ(q.Icon, BoxIcon::Stop);
     EXPECT_EQ(q.Buttons, BoxButtons::YesNo);
@@ -365,8 +381,14 @@ TEST_F(PlayerList, ClosingTheWindowSavesTheListAndEndsTheProgramOnce)
     EXPECT_EQ(Closed, 1);
     // Keys past the list are not SavePlayers' business.
     const IniMap expected = {{"Global",
-                              {{"Players", "2"}, {"Player1", "Anna"}, {"Player2", "Bert"}, {"Player3", "Old"},
-                               {"Current", "2"}, {"AnnaSaving", "-1"}, {"AnnaStats", "-1"}, {"BertSaving", "-1"},
+                              {{"Players", "2"},
+                               {"Player1", "Anna"},
+                               {"Player2", "Bert"},
+                               {"Player3", "Old"},
+                               {"Current", "2"},
+                               {"AnnaSaving", "-1"},
+                               {"AnnaStats", "-1"},
+                               {"BertSaving", "-1"},
                                {"BertStats", "0"}}}};
     EXPECT_EQ(Ini(), expected);
 }

@@ -3,12 +3,12 @@
 // written beforehand (or none), the start window opened, and the settings file read back section by section
 // so a test can state exactly which keys it holds.
 
+#include <gtest/gtest.h>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFile>
 #include <QListWidget>
 #include <QTest>
-#include <gtest/gtest.h>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -74,7 +74,10 @@ struct StartFixture : ::testing::Test {
         return f.open(QIODevice::ReadOnly) ? f.readAll().toStdString() : std::string("(missing)");
     }
 
-    void Start() { W = OpenStartWindow(F.Prog, [this] { ++Closed; }); }
+    void Start()
+    {
+        W = OpenStartWindow(F.Prog, [this] { ++Closed; });
+    }
 
     // Closes the open table as its Exit command does and lets its window go.
     void CloseTable()
@@ -101,6 +104,7 @@ struct StartFixture : ::testing::Test {
     void ClickListEntry(int row)
     {
         QListWidget* list = W->lstGames;
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualItemRect(list->item(row)).center());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          list->visualItemRect(list->item(row)).center());
     }
 };

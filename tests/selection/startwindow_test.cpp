@@ -51,12 +51,12 @@ TEST_F(StartWindow, DefinitionPlacesEveryControlAndTakesTheSystemColours)
         QRect Twips;
     };
     const Place places[] = {
-        {W->lblPlayers, {120, 360, 1575, 255}},   {W->fraForty, {3120, 240, 3135, 1335}},
-        {W->fraGames, {120, 1920, 6135, 4095}},   {W->cmdGame[0], {960, 600, 1935, 375}},
-        {W->imgGame[0], {240, 480, 480, 480}},    {W->cmdGame[7], {840, 480, 1935, 375}},
-        {W->imgGame[9], {3240, 360, 480, 480}},   {W->cmdGame[6], {3960, 3360, 1935, 375}},
-        {W->GameWizard, {7200, 840, 1935, 375}},  {W->ImgWizard, {7920, 240, 480, 480}},
-        {W->lstGames, {7200, 2040, 1935, 3150}},  {W->cmdExit, {7200, 5640, 1935, 375}},
+        {W->lblPlayers, {120, 360, 1575, 255}},  {W->fraForty, {3120, 240, 3135, 1335}},
+        {W->fraGames, {120, 1920, 6135, 4095}},  {W->cmdGame[0], {960, 600, 1935, 375}},
+        {W->imgGame[0], {240, 480, 480, 480}},   {W->cmdGame[7], {840, 480, 1935, 375}},
+        {W->imgGame[9], {3240, 360, 480, 480}},  {W->cmdGame[6], {3960, 3360, 1935, 375}},
+        {W->GameWizard, {7200, 840, 1935, 375}}, {W->ImgWizard, {7920, 240, 480, 480}},
+        {W->lstGames, {7200, 2040, 1935, 3150}}, {W->cmdExit, {7200, 5640, 1935, 375}},
     };
     for (const Place& p : places) {
         SCOPED_TRACE(p.Control->objectName().toStdString());

@@ -1,7 +1,7 @@
 // User games in the settings file: saving, listing at start-up, reading their rules, deleting them.
 
-#include <QFile>
 #include <gtest/gtest.h>
+#include <QFile>
 
 #include "selection/usergames.h"
 #include "tests/support/programfixture.h"
@@ -144,9 +144,8 @@ TEST_F(UserGames, RulesOutsideTheWizardsRangesAreRefusedByName)
 
         EXPECT_FALSE(LoadUserGameRules(P, nullptr));
         ASSERT_EQ(F.Boxes.Asked.size(), 1u);
-        EXPECT_EQ(F.Boxes.Asked[0].Text.toStdString(),
-                  std::string("The game \"Edited\" cannot be played: its rule ") + c.Rule +
-                      " is outside the range the Game Wizard offers.");
+        EXPECT_EQ(F.Boxes.Asked[0].Text.toStdString(), std::string("The game \"Edited\" cannot be played: its rule ") +
+                                                           c.Rule + " is outside the range the Game Wizard offers.");
         EXPECT_EQ(F.Boxes.Asked[0].Title, "Kestrel Solitaire");
         EXPECT_EQ(F.Boxes.Asked[0].Icon, BoxIcon::Exclamation);
         EXPECT_EQ(F.Boxes.Asked[0].Buttons, BoxButtons::Ok);

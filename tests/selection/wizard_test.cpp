@@ -1,5 +1,6 @@
 // The Game Wizard driven as a player drives it: clicks on its buttons, a typed name, Enter and Escape.
 
+#include <gtest/gtest.h>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QGroupBox>
@@ -8,7 +9,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
-#include <gtest/gtest.h>
 
 #include "selection/names.h"
 #include "selection/usergames.h"
@@ -49,7 +49,10 @@ struct Wizard : ::testing::Test {
         EXPECT_NE(w, nullptr);
         return *w;
     }
-    static void Click(QAbstractButton* b) { QTest::mouseClick(b, Qt::LeftButton, Qt::NoModifier, QPoint(6, b->height() / 2)); }
+    static void Click(QAbstractButton* b)
+    {
+        QTest::mouseClick(b, Qt::LeftButton, Qt::NoModifier, QPoint(6, b->height() / 2));
+    }
     // Which button of a frame is selected, -1 for none.
     static int Selected(QButtonGroup* g) { return g->checkedId(); }
     std::string Key(const std::string& section, const std::string& key) const

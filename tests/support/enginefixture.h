@@ -169,8 +169,12 @@ inline TableState Snapshot(const Table& t)
 {
     TableState s;
     for (int c = 1; c <= 104; ++c)
-        s.Cards[c] = CardState{GetUser2(t.Lib, c),  GetUser3(t.Lib, c),      GetCardStatus(t.Lib, c),
-                               GetCardDisabled(t.Lib, c), GetCardBlocked(t.Lib, c) != 0, GetCardX(t.Lib, c),
+        s.Cards[c] = CardState{GetUser2(t.Lib, c),
+                               GetUser3(t.Lib, c),
+                               GetCardStatus(t.Lib, c),
+                               GetCardDisabled(t.Lib, c),
+                               GetCardBlocked(t.Lib, c) != 0,
+                               GetCardX(t.Lib, c),
                                GetCardY(t.Lib, c)};
     for (int p = 1; p <= t.NumPiles; ++p) {
         s.Piles.push_back(PileCards(t, p));

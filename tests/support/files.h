@@ -2,14 +2,14 @@
 // Files for the headless tests: a fresh folder made and removed per test, and files read and written
 // byte for byte.
 
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <sys/resource.h>
-#include <sys/stat.h>
 #include <vector>
 
 namespace testfiles {

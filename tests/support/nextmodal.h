@@ -3,12 +3,12 @@
 // timer as soon as it is up. Should it never come, whatever modal window is up after a few seconds is closed,
 // so the test fails instead of hanging.
 
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QTimer>
 #include <functional>
-#include <gtest/gtest.h>
 #include <memory>
 
 template <class T>

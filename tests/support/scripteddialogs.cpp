@@ -57,11 +57,9 @@ QString ScriptedDialogs::Input(QWidget*, const QString& prompt, const QString& t
         }
         const std::optional<QString> Text = Typed.front();
         Typed.pop_front();
-        if (!Text)
-            return QString();
+        if (!Text) return QString();
         const QString Reason = validate ? validate(*Text) : QString();
-        if (Reason.isEmpty())
-            return *Text;
+        if (Reason.isEmpty()) return *Text;
         Asked.push_back({Reason, title, BoxIcon::Exclamation, BoxButtons::Ok});
         Shown = *Text;
     }
@@ -79,10 +77,7 @@ std::optional<QColor> ScriptedDialogs::ChooseColor(QWidget*)
     return Colour;
 }
 
-void ScriptedDialogs::Help(QWidget*, const QString& helpPath, int topic)
-{
-    HelpCalls.push_back({helpPath, topic});
-}
+void ScriptedDialogs::Help(QWidget*, const QString& helpPath, int topic) { HelpCalls.push_back({helpPath, topic}); }
 
 bool ScriptedDialogs::Progress(QWidget*, const QString& title, const std::function<ProgressReport()>& poll)
 {

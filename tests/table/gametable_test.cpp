@@ -1,15 +1,15 @@
 // The game table window driven as a player drives it: real mouse events on the offscreen platform.
 
+#include <gtest/gtest.h>
 #include <QAction>
 #include <QTest>
-#include <gtest/gtest.h>
 
 #include "engine/consistency.h"
 #include "engine/history.h"
 #include "engine/moves.h"
 #include "engine/piles.h"
-#include "tests/support/enginefixture.h"
 #include "table/windowsettings.h"
+#include "tests/support/enginefixture.h"
 #include "tests/support/programfixture.h"
 #include "ui/gameform.h"
 

@@ -25,7 +25,7 @@ const WindowCase WindowCases[] = {
     {10, 1280, 1024, 840, 640, 220, 192, true, 800},
     {10, 640, 480, 790, 550, -75, -35, true, 800},  // too narrow: the check fails
     {11, 1280, 1024, 950, 680, 165, 172, true, 1024},
-    {12, 1000, 800, 950, 680, 25, 60, true, 1024},  // too narrow: the check fails
+    {12, 1000, 800, 950, 680, 25, 60, true, 1024},   // too narrow: the check fails
     {13, 1280, 1024, 1050, 700, 115, 162, true, 0},  // the 900 it was given is too narrow for 13 cards
 };
 

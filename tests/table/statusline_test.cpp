@@ -1,9 +1,9 @@
 // The table window's status bar: what it counts, its clock, and the option that hides it.
 
+#include <gtest/gtest.h>
 #include <QAction>
 #include <QStatusBar>
 #include <QTest>
-#include <gtest/gtest.h>
 
 #include "engine/piles.h"
 #include "table/statusline.h"
@@ -20,7 +20,10 @@ struct StatusLine : ::testing::Test {
     Table& T = F.Prog.Game;
     std::chrono::steady_clock::time_point Clock = std::chrono::steady_clock::time_point{} + 1000h;
 
-    void SetUp() override { F.Prog.Window.Now = [this] { return Clock; }; }
+    void SetUp() override
+    {
+        F.Prog.Window.Now = [this] { return Clock; };
+    }
     GameForm& Form() { return *F.Prog.Form; }
     QString Text(QLabel* l) { return l->text(); }
     void ClickStock()

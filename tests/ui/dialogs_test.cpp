@@ -2,11 +2,12 @@
 // player and report the button pressed; the input box asks again after a refusal; the scripted module used
 // by the other tests answers from its script and records what was asked.
 
-#include "tests/support/scripteddialogs.h"
-#include "tests/support/nextmodal.h"
 #include "ui/dialogs.h"
+#include "tests/support/nextmodal.h"
+#include "tests/support/scripteddialogs.h"
 #include "ui/helpviewer.h"
 
+#include <gtest/gtest.h>
 #include <QAbstractButton>
 #include <QApplication>
 #include <QColorDialog>
@@ -17,10 +18,8 @@
 #include <QTextBrowser>
 #include <QTimer>
 #include <functional>
-#include <gtest/gtest.h>
 
 namespace {
-
 
 struct SeenBox {
     QString Title, Text;
@@ -28,10 +27,7 @@ struct SeenBox {
     QMessageBox::StandardButtons Buttons;
 };
 
-SeenBox Inspect(QMessageBox* Box)
-{
-    return {Box->windowTitle(), Box->text(), Box->icon(), Box->standardButtons()};
-}
+SeenBox Inspect(QMessageBox* Box) { return {Box->windowTitle(), Box->text(), Box->icon(), Box->standardButtons()}; }
 
 struct MessageCase {
     BoxIcon Icon;
@@ -63,7 +59,8 @@ TEST(QtDialogsTest, MessageShowsExactlyWhatWasAskedAndReturnsThePressedButton)
             Seen = Inspect(Box);
             Box->button(Case.Press)->click();
         });
-        const BoxAnswer Answer = QtDialogs().Message(nullptr, {"Deal again?", "Kestrel Solitaire", Case.Icon, Case.Buttons});
+        const BoxAnswer Answer =
+            QtDialogs().Message(nullptr, {"Deal again?", "Kestrel Solitaire", Case.Icon, Case.Buttons});
         EXPECT_EQ(Seen.Title, "Kestrel Solitaire");
         EXPECT_EQ(Seen.Text, "Deal again?");
         EXPECT_EQ(Seen.Icon, Case.QtIcon);
@@ -159,7 +156,8 @@ TEST(CenterWindowTest, PutsTheWindowInTheMiddleOfItsScreenWithoutResizing)
     CenterWindow(&Window);
     const QRect Screen = Window.screen()->geometry();
     EXPECT_EQ(Window.size(), QSize(300, 200));
-    EXPECT_EQ(Window.pos(), QPoint(Screen.left() + (Screen.width() - 300) / 2, Screen.top() + (Screen.height() - 200) / 2));
+    EXPECT_EQ(Window.pos(),
+              QPoint(Screen.left() + (Screen.width() - 300) / 2, Screen.top() + (Screen.height() - 200) / 2));
 }
 
 TEST(ScriptedDialogsTest, AnswersInOrderAndRecordsEveryQuestion)

@@ -4,13 +4,13 @@
 #include "ui/twips.h"
 #include "ui/zoom.h"
 
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
 #include <QPointer>
 #include <QTest>
 #include <QWidget>
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -78,8 +78,7 @@ TEST(ZoomTest, GrowsFromTheCentreToTheWholeWindow)
     EXPECT_NEAR(Rects.front().center().x(), 395, 1);
     EXPECT_NEAR(Rects.front().center().y(), 275, 1);
     EXPECT_EQ(Rects.back(), QRect(0, 0, 790, 550));
-    for (size_t i = 1; i < Rects.size(); ++i)
-        EXPECT_TRUE(Rects[i].contains(Rects[i - 1])) << "rectangle " << i + 1;
+    for (size_t i = 1; i < Rects.size(); ++i) EXPECT_TRUE(Rects[i].contains(Rects[i - 1])) << "rectangle " << i + 1;
 }
 
 TEST(ZoomTest, TheClockDecidesWhichStepIsShown)
@@ -138,8 +137,7 @@ TEST(ZoomTest, OverlayFillsTheGrowingRectangleWithTheColourInsideADarkOutline)
     EXPECT_EQ(QColor(Picture.pixel(120, 80)), QColor(0, 128, 0));
     // Walking left from the centre, the fill ends at a one-pixel outline darker than the fill.
     int X = 120;
-    while (X > 0 && QColor(Picture.pixel(X - 1, 80)) == QColor(0, 128, 0))
-        --X;
+    while (X > 0 && QColor(Picture.pixel(X - 1, 80)) == QColor(0, 128, 0)) --X;
     ASSERT_GT(X, 0);
     const QColor Edge(Picture.pixel(X - 1, 80));
     EXPECT_LT(Edge.green(), 128);

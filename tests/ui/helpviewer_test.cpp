@@ -3,9 +3,10 @@
 // broken file is explained, links and Back/Forward move through the page, and each game's page tells the
 // layout and rules the catalogue actually deals.
 
-#include "engine/rules.h"
 #include "ui/helpviewer.h"
+#include "engine/rules.h"
 
+#include <gtest/gtest.h>
 #include <QAbstractTextDocumentLayout>
 #include <QDir>
 #include <QFile>
@@ -17,7 +18,6 @@
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextDocument>
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -42,8 +42,7 @@ QString TopLineOfView(QTextBrowser* browser)
 QPushButton* WindowButton(QTextBrowser* browser, const QString& caption)
 {
     for (QPushButton* button : browser->window()->findChildren<QPushButton*>())
-        if (button->text() == caption)
-            return button;
+        if (button->text() == caption) return button;
     return nullptr;
 }
 
@@ -72,8 +71,7 @@ protected:
     }
     void TearDown() override
     {
-        if (HelpBrowser())
-            HelpBrowser()->window()->close();
+        if (HelpBrowser()) HelpBrowser()->window()->close();
     }
     QString Path;
 };
@@ -86,11 +84,11 @@ struct TopicCase {
 TEST_F(HelpViewerTest, EveryTopicOpensWithItsHeadingAtTheTop)
 {
     const TopicCase cases[] = {
-        {0, "Kestrel Solitaire"},     {1005, "The Game Wizard"}, {1100, "Games made with the Game Wizard"},
-        {1101, "Forty Thieves"},      {1102, "Indian"},          {1103, "Rank and File"},
-        {1104, "Number Ten"},         {1105, "Maria"},           {1106, "Midshipman"},
-        {1107, "Limited"},            {1108, "Little Kestrel"},  {1109, "Josephine"},
-        {1110, "Congress"},           {1111, "Diplomat"},        {0, "Kestrel Solitaire"},
+        {0, "Kestrel Solitaire"}, {1005, "The Game Wizard"}, {1100, "Games made with the Game Wizard"},
+        {1101, "Forty Thieves"},  {1102, "Indian"},          {1103, "Rank and File"},
+        {1104, "Number Ten"},     {1105, "Maria"},           {1106, "Midshipman"},
+        {1107, "Limited"},        {1108, "Little Kestrel"},  {1109, "Josephine"},
+        {1110, "Congress"},       {1111, "Diplomat"},        {0, "Kestrel Solitaire"},
     };
     for (const TopicCase& c : cases) {
         SCOPED_TRACE(c.Topic);
@@ -259,8 +257,7 @@ QString TopicText(const QString& html, int topic)
 {
     const QString anchor = QStringLiteral("<a name=\"topic-%1\">").arg(topic);
     const int start = html.indexOf(anchor);
-    if (start < 0)
-        return {};
+    if (start < 0) return {};
     int end = html.indexOf(QStringLiteral("<a name=\"topic-"), start + anchor.size());
     QString text = html.mid(start, end < 0 ? -1 : end - start);
     static const QRegularExpression tag(QStringLiteral("<[^>]*>"));
@@ -284,8 +281,7 @@ TEST_F(HelpViewerTest, EachGamePageTellsTheLayoutAndRulesItIsDealtWith)
         ASSERT_FALSE(text.isEmpty());
         EXPECT_TRUE(text.startsWith(QStringLiteral(" ") + QString::fromUtf8(entry.Name)));
 
-        const QString layout =
-            QStringLiteral("Tableau %1 piles of %2 card").arg(r.NumTableaus).arg(r.NumCardsTab);
+        const QString layout = QStringLiteral("Tableau %1 piles of %2 card").arg(r.NumTableaus).arg(r.NumCardsTab);
         EXPECT_TRUE(text.contains(layout)) << layout.toStdString();
         const QString stock = QStringLiteral("Stock %1 cards, turned one at a time onto the waste; no redeal")
                                   .arg(104 - r.NumTableaus * r.NumCardsTab);

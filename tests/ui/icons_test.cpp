@@ -39,8 +39,7 @@ QImage Picture(const QIcon& icon, int side, qreal ratio = 1.0)
 // round a few edge pixels differently, which no one can see.
 int MaxDifference(const QImage& a, const QImage& b)
 {
-    if (a.size() != b.size())
-        return 256;
+    if (a.size() != b.size()) return 256;
     int most = 0;
     for (int y = 0; y < a.height(); ++y)
         for (int x = 0; x < a.width(); ++x) {
@@ -55,8 +54,7 @@ int OpaquePixels(const QImage& image)
 {
     int count = 0;
     for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            count += qAlpha(image.pixel(x, y)) > 200;
+        for (int x = 0; x < image.width(); ++x) count += qAlpha(image.pixel(x, y)) > 200;
     return count;
 }
 
@@ -116,8 +114,7 @@ TEST(Icons, PaintingOntoASurfaceMatchesThePixmapAtItsDensity)
 TEST(Icons, TheElevenGamesHaveElevenDifferentPictures)
 {
     std::vector<QImage> pictures;
-    for (int game = 1; game <= 11; ++game)
-        pictures.push_back(Picture(GameIcon(game), 32));
+    for (int game = 1; game <= 11; ++game) pictures.push_back(Picture(GameIcon(game), 32));
     const QImage program = Picture(ProgramIcon(), 32);
     for (std::size_t a = 0; a < pictures.size(); ++a) {
         EXPECT_NE(pictures[a], program) << "game " << a + 1;
@@ -131,8 +128,7 @@ TEST(Icons, EachGameSquareHasAColourOfItsOwn)
     // Colour is what tells the eleven buttons apart at a glance. The square's frame, one pixel in from its
     // left edge at 64 pixels, is the square's colour shaded and is covered by nothing else.
     std::vector<QColor> frames;
-    for (int game = 1; game <= 11; ++game)
-        frames.push_back(QColor(Picture(GameIcon(game), 64).pixel(1, 32)));
+    for (int game = 1; game <= 11; ++game) frames.push_back(QColor(Picture(GameIcon(game), 64).pixel(1, 32)));
     for (std::size_t a = 0; a < frames.size(); ++a)
         for (std::size_t b = a + 1; b < frames.size(); ++b) {
             const int distance = std::abs(frames[a].red() - frames[b].red()) +
@@ -145,8 +141,7 @@ TEST(Icons, EachGameSquareHasAColourOfItsOwn)
 TEST(Icons, NumbersOutsideTheCatalogueGiveTheProgramIcon)
 {
     const QImage program = Picture(ProgramIcon(), 32);
-    for (int game : {0, 12, -1, 1000})
-        EXPECT_EQ(Picture(GameIcon(game), 32), program) << "game " << game;
+    for (int game : {0, 12, -1, 1000}) EXPECT_EQ(Picture(GameIcon(game), 32), program) << "game " << game;
 }
 
 TEST(Icons, ProgramIconIsTwoAcesOnDarkRed)
@@ -180,11 +175,10 @@ TEST(Icons, DisabledIconsAreGreyAndFaint)
     for (int y = 0; y < 32; ++y)
         for (int x = 0; x < 32; ++x) {
             const QRgb d = disabled.pixel(x, y);
-            if (qAlpha(d) < 8)
-                continue;
+            if (qAlpha(d) < 8) continue;
             ASSERT_TRUE(qRed(d) == qGreen(d) && qGreen(d) == qBlue(d)) << x << "," << y;
             ASSERT_LE(qAlpha(d), qAlpha(normal.pixel(x, y)) / 2 + 1) << x << "," << y;
         }
 }
 
-} // namespace
+}  // namespace

@@ -8,28 +8,24 @@
 #include "ui/statisti.h"
 #include "ui/twips.h"
 
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QElapsedTimer>
-#include <algorithm>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <cstdint>
 #include <functional>
-#include <gtest/gtest.h>
 #include <limits>
 #include <memory>
 
 namespace {
 
-
-QColor TextColour(const QWidget* Widget)
-{
-    return Widget->palette().color(QPalette::WindowText);
-}
+QColor TextColour(const QWidget* Widget) { return Widget->palette().color(QPalette::WindowText); }
 
 // --- statistics ---
 
@@ -61,7 +57,10 @@ TEST(StatisticsTextTest, FourAlignedLinesWithARoundedPercentage)
 struct FakeCounters {
     int32_t Wins = 0, Losses = 0;
     int Clears = 0;
-    ReadCounts Reader() { return [this] { return std::pair{Wins, Losses}; }; }
+    ReadCounts Reader()
+    {
+        return [this] { return std::pair{Wins, Losses}; };
+    }
     std::function<void()> Clearer()
     {
         return [this] {
@@ -278,8 +277,7 @@ TEST(AboutTest, PaintsTheGradientWithTheCardRowOnIt)
     const auto Bands = GradientBands(Box->width(), Box->height());
     const auto BandColourAt = [&](int Y) {
         for (const auto& [Area, Colour] : Bands)
-            if (Area.contains(0, Y))
-                return Colour;
+            if (Area.contains(0, Y)) return Colour;
         return QColor();
     };
     EXPECT_EQ(QColor(Picture.pixel(3, 3)), BandColourAt(3));

@@ -87,8 +87,8 @@ TEST_F(CardArtTest, EveryPictureIsMadeAtCardSizeForBothDensities)
         EXPECT_TRUE(PrepareCardArt(dpr));
         for (const Art& art : EveryPicture()) {
             const QPixmap& pm = CardPixmap(art.Kind, art.Number, dpr);
-            SCOPED_TRACE(testing::Message() << "kind " << static_cast<int>(art.Kind) << " number " << art.Number
-                                            << " ratio " << dpr);
+            SCOPED_TRACE(testing::Message()
+                         << "kind " << static_cast<int>(art.Kind) << " number " << art.Number << " ratio " << dpr);
             ASSERT_FALSE(pm.isNull());
             EXPECT_EQ(pm.deviceIndependentSize(), QSizeF(CardWidth, CardHeight));
             EXPECT_EQ(pm.size(), QSize(qRound(CardWidth * dpr), qRound(CardHeight * dpr)));
@@ -100,11 +100,10 @@ TEST_F(CardArtTest, EveryPictureIsMadeAtCardSizeForBothDensities)
 
 TEST_F(CardArtTest, NumbersOutsideTheSetsGiveNullPixmaps)
 {
-    const Art outside[] = {{CardArtKind::Face, 0},   {CardArtKind::Face, 105},   {CardArtKind::Back, 0},
-                           {CardArtKind::Back, 7},   {CardArtKind::Symbol, 0},   {CardArtKind::Symbol, 4},
+    const Art outside[] = {{CardArtKind::Face, 0},      {CardArtKind::Face, 105}, {CardArtKind::Back, 0},
+                           {CardArtKind::Back, 7},      {CardArtKind::Symbol, 0}, {CardArtKind::Symbol, 4},
                            {CardArtKind::Picture, 110}, {CardArtKind::Picture, 1}};
-    for (const Art& art : outside)
-        EXPECT_TRUE(CardPixmap(art.Kind, art.Number, 1.0).isNull()) << art.Number;
+    for (const Art& art : outside) EXPECT_TRUE(CardPixmap(art.Kind, art.Number, 1.0).isNull()) << art.Number;
 }
 
 TEST_F(CardArtTest, PicturesAreKeptOnceMade)
@@ -203,8 +202,7 @@ TEST_F(CardArtTest, PaintingAtAnySizeMatchesThePixmap)
         QPainter p(&big);
         PaintCardArt(p, art.Kind, art.Number, QRectF(0, 0, 142, 192));
         p.end();
-        EXPECT_LT(DifferentShare(big.convertToFormat(QImage::Format_ARGB32), ImageOf(art.Kind, art.Number, 2.0)),
-                  0.002)
+        EXPECT_LT(DifferentShare(big.convertToFormat(QImage::Format_ARGB32), ImageOf(art.Kind, art.Number, 2.0)), 0.002)
             << art.Number;
     }
 }

@@ -129,7 +129,12 @@ public:
         bool finished = false;
         const auto update = [&] {
             const ProgressReport r = poll();
-            Box.setLabelText(r.Text);
+            if (Box.labelText() != r.Text) {
+                Box.setLabelText(r.Text);
+                // Of a fixed size, as the other boxes are: a window manager offers to maximise and minimise
+                // what can be resized. It only ever grows to fit a longer text.
+                Box.setFixedSize(Box.sizeHint().expandedTo(Box.size()).expandedTo(Box.minimumSize()));
+            }
             Box.setRange(0, std::max(0, r.Total));
             if (r.Total > 0) Box.setValue(std::clamp(r.Done, 0, r.Total));
             if (r.Finished) {

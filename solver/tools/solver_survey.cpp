@@ -1,6 +1,7 @@
-// A developer's front end to the survey, until the program's own command line offers it: deals and solves
-// seeded deals of one game and prints the summary (and, with --each, one line per deal); with --all-games,
-// every named game in turn, as one table.
+// A developer's front end to the survey, beside the program's own --survey: deals and solves seeded deals of
+// one game and prints the summary, and with --each one line per deal (its verdict, seconds, positions and the
+// length of its win), for looking at single deals; --first-seed and --table-mb try other deals and table
+// sizes; with --all-games, every named game in turn, as one table.
 //
 //   solver_survey --game N [--rules T,C,F,M,B] [--deals K] [--threads T] [--budget SECONDS]
 //                 [--positions P] [--autoplay on|off|both] [--first-seed S] [--table-mb M] [--each]

@@ -74,4 +74,50 @@ INSTANTIATE_TEST_SUITE_P(Games, WinnableReplays, ::testing::Combine(::testing::V
                              return name + (std::get<1>(info.param) ? "_AutoPlayOn" : "_AutoPlayOff");
                          });
 
+// Every rule set the Wizard can make, one deal each with AutoPlay on and one with it off: the solver takes the
+// table (no rule set is one it cannot read), and every win it finds in a short search wins on the table. One
+// instance per number of tableau piles, so that the 900 rule sets are solved side by side.
+class EveryWizardRuleSet : public ::testing::TestWithParam<int> {};
+
+TEST_P(EveryWizardRuleSet, IsReadAndItsWinsReplay)
+{
+    SolveBudget budget;
+    budget.Seconds = 0;
+    budget.Positions = 20000;
+    budget.TableBytes = size_t{4} << 20;
+    SolverWorkspace workspace;
+    int sets = 0, won = 0;
+    for (int cards = 1; cards <= 5; ++cards)
+        for (int face = 0; face < cards; ++face)
+            for (int method = 0; method <= 4; ++method)
+                for (const int groups : {0, -1}) {
+                    SurveyRequest request;
+                    request.Game = 0;
+                    request.Rules = GameRules{static_cast<int16_t>(GetParam()), static_cast<int16_t>(cards),
+                                              static_cast<int16_t>(face), static_cast<int16_t>(method),
+                                              static_cast<int16_t>(groups)};
+                    ++sets;
+                    for (const bool autoPlay : {true, false}) {
+                        Table t;
+                        SetUpSurveyTable(t, request);
+                        DealSurveyDeal(t, static_cast<uint64_t>(sets), autoPlay);
+                        const SolverPosition p = PositionOf(t);
+                        SCOPED_TRACE(std::to_string(GetParam()) + "," + std::to_string(cards) + "," +
+                                     std::to_string(face) + "," + std::to_string(method) + "," +
+                                     std::to_string(groups) + (autoPlay ? " AutoPlay on" : " AutoPlay off"));
+                        ASSERT_TRUE(p.Supported) << p.Unsupported;
+                        const SolveResult r = Solve(p, budget, nullptr, workspace);
+                        if (r.Answer != Verdict::Winnable) continue;
+                        ++won;
+                        EXPECT_EQ(PlayMoves(t, r.Moves), "");
+                        EXPECT_TRUE(t.GameOver);
+                        EXPECT_TRUE(AllOnFoundations(t));
+                    }
+                }
+    EXPECT_EQ(sets, 150);
+    EXPECT_GT(won, 0) << "no win was found to replay";
+}
+
+INSTANTIATE_TEST_SUITE_P(Piles, EveryWizardRuleSet, ::testing::Range(8, 14));
+
 }  // namespace

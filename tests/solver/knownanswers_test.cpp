@@ -7,29 +7,14 @@
 #include "tests/solver/plainsearch.h"
 #include "tests/solver/replay.h"
 #include "tests/support/enginefixture.h"
+#include "tests/support/knownpositions.h"
 
 using namespace enginetest;
 using namespace solvertest;
+using knownpositions::Foundations;
+using knownpositions::RigAutoPlayLoses;
 
 namespace {
-
-// The cards of a foundation run from the Ace up to `top` in one suit and deck.
-std::vector<int> RunUpTo(int top, Suit suit, int deck)
-{
-    std::vector<int> cards;
-    for (int rank = 1; rank <= top; ++rank) cards.push_back(Card(rank, suit, deck));
-    return cards;
-}
-
-// Every suit home in both decks, except what the caller leaves out: `tops` gives the top rank of each of the
-// eight foundations in the order clubs, diamonds, hearts, spades of deck 0, then of deck 1.
-std::vector<Layer> Foundations(const Table& t, const std::array<int, 8>& tops)
-{
-    std::vector<Layer> layers;
-    for (int f = 0; f < 8; ++f)
-        if (tops[f] > 0) layers.push_back({t.FirstFoundation + f, RunUpTo(tops[f], Suit(f % 4), f / 4), true});
-    return layers;
-}
 
 SolveResult SolveTable(const Table& t)
 {
@@ -72,27 +57,13 @@ TEST(KnownAnswers, OneStockClickFromAWinWithAutoPlay)
     EXPECT_EQ(r.Moves, click);
 }
 
-// Eight piles built down by suit, groups not moving. Hearts and spades of deck 0 are home up to the 4; each
-// pile's top card needs a card that lies under another pile's top, or under itself: the 5 of hearts lies
-// under the 6, the 5 of spades under the 6. No top card fits on another, no pile can be emptied.
-void RigBuriedUnderSuccessors(Table& t)
-{
-    std::vector<Layer> layers = Foundations(t, {13, 13, 4, 4, 13, 13, 13, 13});
-    for (const Suit s : {Hearts, Spades}) {
-        const int p = s == Hearts ? 1 : 2;
-        layers.push_back({p, {Card(5, s), Card(6, s)}, true});
-        layers.push_back({p + 2, {Card(7, s), Card(9, s)}, true});
-        layers.push_back({p + 4, {Card(8, s), Card(10, s), Card(11, s)}, true});
-        layers.push_back({p + 6, {Card(12, s), Card(13, s)}, true});
-    }
-    Rig(t, layers);
-}
-
+// Eight piles built down by suit, groups not moving: each 5 that would free a pile lies under its own 6
+// (tests/support/knownpositions.h).
 TEST(KnownAnswers, LostWhenTheFreeingCardLiesUnderItsOwnSuccessor)
 {
     Table t;
     SetUpTable(t, 0, GameRules{8, 4, 0, 0, 0});
-    RigBuriedUnderSuccessors(t);
+    knownpositions::RigLost(t);
     for (const bool autoPlay : {false, true}) {
         t.AutoPlay = autoPlay;
         EXPECT_EQ(SolveTable(t).Answer, Verdict::NotWinnable) << "AutoPlay " << autoPlay;
@@ -100,7 +71,7 @@ TEST(KnownAnswers, LostWhenTheFreeingCardLiesUnderItsOwnSuccessor)
     }
     // The same piles with the 6 of hearts under its 5: the 5 goes home, and everything follows.
     t.AutoPlay = false;
-    RigBuriedUnderSuccessors(t);
+    knownpositions::RigLost(t);
     LiftCard(t, Card(6, Hearts), false);
     LiftCard(t, Card(5, Hearts), false);
     PlaceCard(t, Card(6, Hearts), 1, false);
@@ -111,25 +82,8 @@ TEST(KnownAnswers, LostWhenTheFreeingCardLiesUnderItsOwnSuccessor)
     EXPECT_TRUE(t.GameOver);
 }
 
-// Diplomat (eight piles built down regardless of suit, groups not moving). The 5 of hearts of deck 1 lies under
-// its 6, and the only place that 6 could go is the 7 of spades still in the stock, which would have to be put
-// on the 8 of hearts first. Auto-play sends that 7 home the moment it is turned up, and the tableau is stuck;
-// without auto-play the 7 goes on the 8, the 6 on the 7, and the game comes out.
-void RigAutoPlayLoses(Table& t)
-{
-    std::vector<Layer> layers = Foundations(t, {13, 13, 6, 6, 13, 13, 4, 13});
-    layers.push_back({t.StockPile, {Card(7, Spades)}, false});
-    layers.push_back({1, {Card(5, Hearts, 1), Card(6, Hearts, 1)}, true});
-    layers.push_back({2, {Card(7, Hearts), Card(9, Hearts, 1), Card(8, Hearts)}, true});
-    layers.push_back({3, {Card(7, Hearts, 1), Card(9, Hearts), Card(10, Hearts)}, true});
-    layers.push_back({4, {Card(8, Hearts, 1), Card(11, Hearts), Card(10, Hearts, 1)}, true});
-    layers.push_back({5, {Card(8, Spades), Card(9, Spades), Card(10, Spades)}, true});
-    layers.push_back({6, {Card(11, Hearts, 1), Card(13, Hearts), Card(12, Hearts)}, true});
-    layers.push_back({7, {Card(11, Spades), Card(13, Hearts, 1), Card(12, Hearts, 1)}, true});
-    layers.push_back({8, {Card(13, Spades), Card(12, Spades)}, true});
-    Rig(t, layers);
-}
-
+// Diplomat: AutoPlay sends home the one card that would free the tableau; without it the game comes out
+// (tests/support/knownpositions.h).
 TEST(KnownAnswers, AutoPlayLosesWhatCarefulPlayWins)
 {
     Table t;

@@ -205,9 +205,9 @@ const ToolkitOption* FindToolkitOption(std::string_view name)
 
 }  // namespace
 
-const std::vector<OptionSpec>& ProgramOptions()
+const std::vector<OptionRow>& ProgramOptions()
 {
-    static const std::vector<OptionSpec> options = {
+    static const std::vector<OptionRow> options = {
         {"help", 'h', nullptr, "Show this help and exit.", ApplyHelp},
         {"version", 'v', nullptr, "Show the version and exit.", ApplyVersion},
         {"dir", 0, "FOLDER", "Keep the settings file and saved games in FOLDER (made when missing).", ApplyDir},
@@ -230,30 +230,30 @@ const std::vector<OptionSpec>& ProgramOptions()
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args)
 {
     ParsedCommandLine parsed;
-    std::vector<const OptionSpec*> seen;
+    std::vector<const OptionRow*> seen;
     auto fail = [&parsed](std::string error) {
         parsed.Error = std::move(error);
         return parsed;
     };
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
-        const OptionSpec* spec = nullptr;
+        const OptionRow* option = nullptr;
         std::string value;
         bool inlineValue = false;
         if (arg.size() > 2 && arg.compare(0, 2, "--") == 0) {
             const size_t eq = arg.find('=');
             const std::string name = arg.substr(2, eq == std::string::npos ? std::string::npos : eq - 2);
-            for (const OptionSpec& o : ProgramOptions())
-                if (name == o.Name) spec = &o;
-            if (!spec) return fail("unknown option --" + name + " (kestrel --help lists the options)");
+            for (const OptionRow& o : ProgramOptions())
+                if (name == o.Name) option = &o;
+            if (!option) return fail("unknown option --" + name + " (kestrel --help lists the options)");
             if (eq != std::string::npos) {
                 value = arg.substr(eq + 1);
                 inlineValue = true;
             }
         } else if (arg.size() == 2 && arg[0] == '-' && arg[1] != '-') {
-            for (const OptionSpec& o : ProgramOptions())
-                if (o.Short == arg[1]) spec = &o;
-            if (!spec) return fail("unknown option " + arg + " (kestrel --help lists the options)");
+            for (const OptionRow& o : ProgramOptions())
+                if (o.Short == arg[1]) option = &o;
+            if (!option) return fail("unknown option " + arg + " (kestrel --help lists the options)");
         } else if (arg.size() > 2 && arg[0] == '-' && arg[1] != '-') {
             const size_t eq = arg.find('=');
             const ToolkitOption* toolkit = FindToolkitOption(
@@ -267,15 +267,15 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args)
                         " (kestrel --help lists the options)");
         }
 
-        const std::string shown = std::string("--") + spec->Name;
-        if (std::find(seen.begin(), seen.end(), spec) != seen.end()) return fail(shown + " given twice");
-        seen.push_back(spec);
-        if (!spec->ValueName && inlineValue) return fail(shown + " takes no value");
-        if (spec->ValueName && !inlineValue) {
-            if (i + 1 >= args.size()) return fail(shown + " needs a value (" + spec->ValueName + ")");
+        const std::string shown = std::string("--") + option->Name;
+        if (std::find(seen.begin(), seen.end(), option) != seen.end()) return fail(shown + " given twice");
+        seen.push_back(option);
+        if (!option->ValueName && inlineValue) return fail(shown + " takes no value");
+        if (option->ValueName && !inlineValue) {
+            if (i + 1 >= args.size()) return fail(shown + " needs a value (" + option->ValueName + ")");
             value = args[++i];
         }
-        if (std::string error = spec->Apply(parsed.Line, value); !error.empty()) return fail(error);
+        if (std::string error = option->Apply(parsed.Line, value); !error.empty()) return fail(error);
     }
     if (std::string error = CheckCombination(parsed.Line); !error.empty()) return fail(error);
     return parsed;
@@ -320,7 +320,7 @@ std::string HelpText()
     };
     std::vector<Row> rows;
     size_t width = 0;
-    for (const OptionSpec& o : ProgramOptions()) {
+    for (const OptionRow& o : ProgramOptions()) {
         std::string names = o.Short ? std::string("-") + o.Short + ", " : std::string("    ");
         names += std::string("--") + o.Name;
         if (o.ValueName) names += std::string(" ") + o.ValueName;

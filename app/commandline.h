@@ -32,7 +32,7 @@ struct CommandLine {
 };
 
 // One option the program understands, declared once: its names, the value it takes and its line of --help.
-struct OptionSpec {
+struct OptionRow {
     const char* Name;       // "game" for --game
     char Short;             // 'h' for -h; 0 for none
     const char* ValueName;  // "NUMBER" when the option takes a value; nullptr for a switch
@@ -42,7 +42,7 @@ struct OptionSpec {
 };
 
 // The table of every option, in the order --help lists them.
-const std::vector<OptionSpec>& ProgramOptions();
+const std::vector<OptionRow>& ProgramOptions();
 
 // A command line read: the line, or (Error not empty) the one-line reason it cannot be used.
 struct ParsedCommandLine {

@@ -140,7 +140,7 @@ TEST(CommandLineHelp, EveryOptionHasOneLineAndEveryLineFitsATerminal)
     for (std::string l; std::getline(in, l);) lines.push_back(l);
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines[0], "Usage: kestrel [OPTION]...");
-    for (const OptionSpec& o : ProgramOptions()) {
+    for (const OptionRow& o : ProgramOptions()) {
         const std::string name = std::string("--") + o.Name;
         int mentions = 0;
         for (const std::string& l : lines) {

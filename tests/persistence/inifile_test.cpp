@@ -6,13 +6,11 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "tests/support/files.h"
 
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -39,29 +37,6 @@ protected:
     std::vector<std::string> DirEntries() const { return testfiles::DirEntries(Dir); }
     std::string Dir;
     std::string Path;
-};
-
-// Lets writes to any file in this process stop at a few bytes, the way a full disk stops them; the
-// signal the kernel sends on the limit is ignored so the write merely fails.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        OldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &Old);
-        rlimit limit = Old;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &Old);
-        std::signal(SIGXFSZ, OldHandler);
-    }
-
-private:
-    rlimit Old{};
-    void (*OldHandler)(int) = SIG_DFL;
 };
 
 struct ReadCase {
@@ -246,7 +221,7 @@ TEST_F(IniFileTest, WriteThatFailsMidwayLeavesTheOldFileWhole)
     Put(old);
     EXPECT_EQ(IniRead(Path, "Global", "Players", ""), "1");
     {
-        FileSizeLimit limit(16);
+        testfiles::FileSizeLimit limit(16);
         EXPECT_FALSE(IniWrite(Path, "Global", "Player1", "a name long enough to pass the limit"));
     }
     EXPECT_EQ(Get(), old);

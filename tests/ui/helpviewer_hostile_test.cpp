@@ -5,6 +5,7 @@
 // is itself a device or a named pipe is explained instead of read.
 
 #include "tests/support/scripteddialogs.h"
+#include "tests/support/helpbrowser.h"
 #include "ui/helpviewer.h"
 
 #include <gtest/gtest.h>
@@ -77,19 +78,7 @@ protected:
     void doSetSource(const QUrl& url, QTextDocument::ResourceType) override { Opened.push_back(url); }
 };
 
-void ClickLink(QTextBrowser* browser, const QString& text)
-{
-    QTextCursor found(browser->document());
-    do {
-        found = browser->document()->find(text, found, QTextDocument::FindCaseSensitively);
-    } while (!found.isNull() && found.charFormat().anchorHref().isEmpty());
-    ASSERT_FALSE(found.isNull()) << "no link " << text.toStdString();
-    QTextCursor inside = found;
-    inside.setPosition(found.selectionStart() + 1);
-    browser->setTextCursor(inside);
-    browser->ensureCursorVisible();
-    QTest::mouseClick(browser->viewport(), Qt::LeftButton, {}, browser->cursorRect(inside).center());
-}
+using helpbrowser::ClickLink;
 
 bool WriteFile(const QString& path, const QByteArray& bytes)
 {

@@ -3,6 +3,7 @@
 // broken file is explained, links and Back/Forward move through the page, and each game's page tells the
 // layout and rules the catalogue actually deals.
 
+#include "tests/support/helpbrowser.h"
 #include "ui/helpviewer.h"
 #include "engine/rules.h"
 
@@ -46,20 +47,7 @@ QPushButton* WindowButton(QTextBrowser* browser, const QString& caption)
     return nullptr;
 }
 
-// Clicks the first link of the page whose text is exactly `text`.
-void ClickLink(QTextBrowser* browser, const QString& text)
-{
-    QTextCursor found(browser->document());
-    do {
-        found = browser->document()->find(text, found, QTextDocument::FindCaseSensitively);
-    } while (!found.isNull() && found.charFormat().anchorHref().isEmpty());
-    ASSERT_FALSE(found.isNull()) << "no link " << text.toStdString();
-    QTextCursor inside = found;
-    inside.setPosition(found.selectionStart() + 1);
-    browser->setTextCursor(inside);
-    browser->ensureCursorVisible();
-    QTest::mouseClick(browser->viewport(), Qt::LeftButton, {}, browser->cursorRect(inside).center());
-}
+using helpbrowser::ClickLink;
 
 class HelpViewerTest : public ::testing::Test {
 protected:

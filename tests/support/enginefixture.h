@@ -106,6 +106,18 @@ inline std::vector<int> PileCards(const Table& t, int p)
     return std::vector<int>(pile.Cards.begin() + 1, pile.Cards.begin() + 1 + pile.CardCount);
 }
 
+// A tableau top card that another tableau pile's top card takes: true with the two piles, false when the
+// table offers no such move.
+inline bool FindTableauMove(const Table& t, int& from, int& to)
+{
+    for (from = t.FirstTableau; from <= t.LastTableau; ++from)
+        for (to = t.FirstTableau; to <= t.LastTableau; ++to)
+            if (from != to && t.Piles[from].CardCount && t.Piles[to].CardCount &&
+                PileTakes(t, to, TopCard(t, from), 1))
+                return true;
+    return false;
+}
+
 // The mouse as the table window passes it on.
 inline void MouseDown(Table& t, int x, int y) { PressAt(t, x, y); }
 inline void MouseMove(Table& t, int x, int y) { DragAt(t, x, y); }

@@ -32,17 +32,6 @@ struct GameTable : ::testing::Test {
         QTest::mouseRelease(View(), button, Qt::NoModifier, to);
     }
 
-    // A tableau top card that another tableau pile's top card takes.
-    bool FindMove(int& from, int& to)
-    {
-        for (from = T.FirstTableau; from <= T.LastTableau; ++from)
-            for (to = T.FirstTableau; to <= T.LastTableau; ++to)
-                if (from != to && T.Piles[from].CardCount && T.Piles[to].CardCount &&
-                    PileTakes(T, to, TopCard(T, from), 1))
-                    return true;
-        return false;
-    }
-
     void RigOneCardFromAWin() { enginetest::RigOneCardFromAWin(T); }
 
     // Deals seeded games until one offers a tableau move.
@@ -53,7 +42,7 @@ struct GameTable : ::testing::Test {
         for (int seed = 1; seed < 200; ++seed) {
             T.Rng.Seed(seed);
             Form().mnuNew->trigger();
-            if (FindMove(from, to)) return;
+            if (enginetest::FindTableauMove(T, from, to)) return;
         }
         FAIL() << "no seeded deal offered a move";
     }

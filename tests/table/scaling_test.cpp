@@ -52,11 +52,7 @@ struct Scaling : ::testing::Test {
         for (int seed = 1; seed < 200; ++seed) {
             T.Rng.Seed(seed);
             Form().mnuNew->trigger();
-            for (from = T.FirstTableau; from <= T.LastTableau; ++from)
-                for (to = T.FirstTableau; to <= T.LastTableau; ++to)
-                    if (from != to && T.Piles[from].CardCount && T.Piles[to].CardCount &&
-                        PileTakes(T, to, TopCard(T, from), 1))
-                        return true;
+            if (enginetest::FindTableauMove(T, from, to)) return true;
         }
         return false;
     }

@@ -6,7 +6,8 @@
 //
 // Build: CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DKESTREL_FUZZ=ON -DKESTREL_TESTS=OFF
 //        -DKESTREL_BENCH=OFF && ninja -C build-fuzz fuzz_savedgame
-// Run:   build-fuzz/fuzz_savedgame -max_len=8192 tests/fuzz/corpus
+// Run:   mkdir -p build-fuzz/corpus && build-fuzz/fuzz_savedgame -max_len=8192 build-fuzz/corpus tests/fuzz/corpus
+//        (the fuzzer keeps the inputs it finds in the first folder: the seeds in tests/fuzz/corpus stay as they are)
 
 #include <cstdint>
 #include <cstdio>

@@ -11,8 +11,9 @@ kestrel_packages() {
     # Debian package (dpkg-dev also gives the build Debian's hardening flags); xvfb and x11-utils show the
     # windows' class to the menu entry's test; xvfb to python3-gi let a screen reader's client read the table
     # through AT-SPI, and orca with speech-dispatcher let a real screen reader hear a game played by keys;
-    # parallel shares a survey out among processes as a cluster would.
-    local wanted=(cmake ninja-build g++ qt6-base-dev libgl-dev libgtest-dev libgmock-dev libbenchmark-dev
+    # parallel shares a survey out among processes as a cluster would; libxcb1-dev lets the status bar's
+    # clock draw itself on an X display.
+    local wanted=(cmake ninja-build g++ qt6-base-dev libxcb1-dev libgl-dev libgtest-dev libgmock-dev libbenchmark-dev
                   fonts-dejavu-core librsvg2-bin desktop-file-utils appstream dpkg-dev file man-db lintian
                   xvfb x11-utils dbus-daemon at-spi2-core gir1.2-atspi-2.0 python3-gi orca speech-dispatcher
                   parallel "$@")

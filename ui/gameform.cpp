@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "ui/clocklabel.h"
 #include "ui/elidinglabel.h"
 #include "ui/icons.h"
 #include "ui/toolbarpanel.h"
@@ -156,7 +157,7 @@ GameForm::GameForm(CardLib& lib, QWidget* parent) : QMainWindow(parent)
     lblStock = new QLabel(this);
     lblFoundations = new QLabel(this);
     lblMoves = new QLabel(this);
-    lblTime = new QLabel(this);
+    lblTime = new ClockLabel(this);
     lblWinnable = new QLabel(this);
     const std::pair<QLabel*, const char*> fields[] = {
         {lblDeal, "lblDeal"},   {lblStock, "lblStock"},       {lblFoundations, "lblFoundations"},

@@ -34,3 +34,16 @@ bench_start() {
 bench_run() {
   QT_SCALE_FACTOR=${scale:-1} "$build/kestrel" --dir "$dir" --game 1 "$@" >/dev/null 2>&1 & apid=$!
 }
+
+# The table window's id: the program's top-level window of that name (the status bar's clock is a window
+# of its own inside it).
+bench_window() {
+  local wid
+  for _ in $(seq 50); do
+    wid=$(xdotool search --onlyvisible --pid "$apid" --name "Forty Thieves" 2>/dev/null | head -n 1)
+    [[ -n $wid ]] && { echo "$wid"; return; }
+    sleep 0.1
+  done
+  echo "no table window" >&2
+  return 1
+}

@@ -27,7 +27,7 @@ hz=1000000000
 
 # The table window and where its waste card lies: the table area starts below the menu bar, the waste
 # card's middle is at (x(10, 2) + 35, 3 + 48) table units (Forty Thieves' classic layout scaled by the factor).
-wid=$(xdotool search --onlyvisible --pid "$apid" | tail -n 1)
+wid=$(bench_window)
 eval "$(xdotool getwindowgeometry --shell "$wid")"
 menu=$(( 19 * scale ))
 px=$(( X + (152 + 35) * scale )); py=$(( Y + menu + (3 + 48) * scale ))

@@ -48,9 +48,9 @@ quiet=0
 for _ in $(seq 60); do
   t0=$(ticks); sleep 1; t1=$(ticks)
   if (( t1 - t0 >= 0 && t1 - t0 < 20000000 )); then ((++quiet)); else quiet=0; fi
-  ((quiet < 3)) || break
+  ((quiet < 5)) || break
 done
-wid=$(xdotool search --onlyvisible --pid "$apid" | tail -n 1)
+wid=$(bench_window)
 echo "shown:     $(measure)"
 xdotool windowminimize "$wid"
 sleep 1

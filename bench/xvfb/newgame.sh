@@ -34,7 +34,7 @@ helpers() {
 # What the pooled threads spent between two snapshots: those alive at both ends their difference, a thread
 # that began meanwhile all of its time (one that ended meanwhile is lost, with what it spent).
 spent() { awk 'NR == FNR { t[$1] = $2; next } { d += $2 - ($1 in t ? t[$1] : 0) } END { printf "%d\n", d }' <(echo "$1") <(echo "$2"); }
-wid=$(xdotool search --onlyvisible --pid "$apid" | tail -n 1)
+wid=$(bench_window)
 xdotool windowfocus --sync "$wid" 2>/dev/null || true
 w0=$(window); h0=$(helpers)
 for ((i = 0; i < deals; i++)); do

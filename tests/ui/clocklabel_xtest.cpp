@@ -1,0 +1,77 @@
+// The status bar's clock on a real X display: it draws itself there, and what the display shows, and what
+// a grab of it holds, is what an ordinary label of its size shows of the same text.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QImage>
+#include <QLabel>
+#include <QPixmap>
+#include <QScreen>
+#include <QTest>
+#include <QWidget>
+
+#include "ui/clocklabel.h"
+
+namespace {
+
+// What the display shows of a widget, from the screen itself.
+QImage OnScreen(QWidget* w)
+{
+    const QPoint at = w->mapToGlobal(QPoint());
+    return w->screen()->grabWindow(0, at.x(), at.y(), w->width(), w->height()).toImage().convertToFormat(
+        QImage::Format_RGB32);
+}
+
+QImage Grabbed(QWidget* w) { return w->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+
+TEST(ClockOnX, DrawsOnTheDisplayWhatALabelPaints)
+{
+    ASSERT_EQ(QGuiApplication::platformName(), QLatin1String("xcb"));
+    QWidget window;
+    auto* row = new QHBoxLayout(&window);
+    // The clock, and its twin: an ordinary label of the same size and text.
+    auto* twin = new QLabel(&window);
+    auto* clock = new ClockLabel(&window);
+    for (QLabel* label : {twin, static_cast<QLabel*>(clock)}) {
+        label->setContentsMargins(6, 0, 18, 0);
+        label->setText("Time: 10:00:00");
+        label->setFixedSize(label->sizeHint() + QSize(20, 4));
+        row->addWidget(label);
+    }
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_TRUE(clock->DrawsOnDisplay());
+    EXPECT_TRUE(clock->testAttribute(Qt::WA_NativeWindow));
+    EXPECT_EQ(twin->internalWinId(), 0u) << "its neighbours stay in the window's picture";
+
+    for (const char* text : {"Time: 0:01", "Time: 12:59", "Time: 1:00:00"}) {
+        clock->setText(text);
+        twin->setText(text);
+        QImage shown;
+        // The display has the new picture once the event loop has painted it.
+        for (int i = 0; i < 50; ++i) {
+            QTest::qWait(20);
+            shown = OnScreen(clock);
+            if (shown == OnScreen(twin)) break;
+        }
+        EXPECT_EQ(shown, OnScreen(twin)) << text;
+        EXPECT_EQ(Grabbed(clock), OnScreen(twin)) << text << ": grabbed";
+    }
+    // Both are the text on the field's background, not a blank window.
+    const QImage grabbed = Grabbed(clock);
+    int inked = 0;
+    for (int y = 0; y < grabbed.height(); ++y)
+        for (int x = 0; x < grabbed.width(); ++x) inked += grabbed.pixel(x, y) != grabbed.pixel(0, 0);
+    EXPECT_GT(inked, 20);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

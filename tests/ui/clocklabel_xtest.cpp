@@ -20,8 +20,10 @@ namespace {
 QImage OnScreen(QWidget* w)
 {
     const QPoint at = w->mapToGlobal(QPoint());
-    return w->screen()->grabWindow(0, at.x(), at.y(), w->width(), w->height()).toImage().convertToFormat(
-        QImage::Format_RGB32);
+    return w->screen()
+        ->grabWindow(0, at.x(), at.y(), w->width(), w->height())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
 }
 
 QImage Grabbed(QWidget* w) { return w->grab().toImage().convertToFormat(QImage::Format_RGB32); }

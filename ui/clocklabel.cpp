@@ -49,16 +49,23 @@ bool DisplayTakesOurPixels(xcb_connection_t* c)
 ClockLabel::ClockLabel(QWidget* parent) : QLabel(parent)
 {
     xcb_connection_t* c = XConnection();
-    if (!c || !DisplayTakesOurPixels(c)) return;
-    OnDisplay = true;
-    // A window of its own, which it fills whole each time (nothing behind it shows through); the status bar
-    // and the clock's neighbours stay in the window's picture.
-    QCoreApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
-    setAttribute(Qt::WA_DontCreateNativeAncestors);
-    setAttribute(Qt::WA_NativeWindow);
-    setAttribute(Qt::WA_PaintOnScreen);
-    setAttribute(Qt::WA_OpaquePaintEvent);
-    setAttribute(Qt::WA_NoSystemBackground);
+    CanDrawOnDisplay = c && DisplayTakesOurPixels(c);
+}
+
+void ClockLabel::ShowTime(const QString& text)
+{
+    if (CanDrawOnDisplay && !OnDisplay && isVisible()) {
+        OnDisplay = true;
+        // A window of its own, which it fills whole each time (nothing behind it shows through); the status
+        // bar and the clock's neighbours stay in the window's picture.
+        QCoreApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
+        setAttribute(Qt::WA_DontCreateNativeAncestors);
+        setAttribute(Qt::WA_PaintOnScreen);
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        setAttribute(Qt::WA_NoSystemBackground);
+        setAttribute(Qt::WA_NativeWindow);
+    }
+    setText(text);
 }
 
 ClockLabel::~ClockLabel()
@@ -67,7 +74,8 @@ ClockLabel::~ClockLabel()
         if (xcb_connection_t* c = XConnection()) xcb_free_gc(c, Gc);
 }
 
-QPaintEngine* ClockLabel::paintEngine() const { return OnDisplay ? nullptr : QLabel::paintEngine(); }
+// A widget paints through the window's picture or, on the display, by itself: never with an engine of its own.
+QPaintEngine* ClockLabel::paintEngine() const { return nullptr; }
 
 QImage ClockLabel::Picture() const
 {
@@ -106,7 +114,7 @@ void ClockLabel::paintEvent(QPaintEvent* event)
         const bool fits = geometry && geometry->depth == 24;
         free(geometry);
         if (!fits) {
-            OnDisplay = false;
+            OnDisplay = CanDrawOnDisplay = false;
             setAttribute(Qt::WA_PaintOnScreen, false);
             update();
             return;

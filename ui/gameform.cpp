@@ -231,7 +231,7 @@ void GameForm::ShowTime(const QString& text)
         TimeRoomFor = static_cast<int>(text.size());
         if (const QSize room = TimeRoom(text); room.width() > lblTime->maximumWidth()) lblTime->setFixedSize(room);
     }
-    lblTime->setText(text);
+    lblTime->ShowTime(text);
 }
 
 void GameForm::FitStatusFields()

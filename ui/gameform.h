@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "cardlib/qt/tableview.h"
+#include "ui/clocklabel.h"
 
 class QAction;
 class QActionGroup;
@@ -69,7 +70,7 @@ public:
     QLabel* lblStock;
     QLabel* lblFoundations;
     QLabel* lblMoves;
-    QLabel* lblTime;
+    ClockLabel* lblTime;
     // Whether the position can still be won, as the solver finds out in the background.
     QLabel* lblWinnable;
     // The live text beside them: what the last move, refused drop or win was, for the eye and the screen reader.

@@ -133,11 +133,12 @@ TEST_F(Scaling, TheWindowShrinksToHalfTheClassicSizeAndTheCardsWithIt)
     // The status bar shows what it has room for whole, the stock and the foundations first and the time
     // always: no number cut short.
     QCoreApplication::processEvents();
-    for (QLabel* field : {Form().lblStock, Form().lblFoundations, Form().lblMoves, Form().lblTime, Form().lblDeal,
-                          Form().lblWinnable}) {
+    for (QLabel* field : std::initializer_list<QLabel*>{Form().lblStock, Form().lblFoundations, Form().lblMoves,
+                                                        Form().lblTime, Form().lblDeal, Form().lblWinnable}) {
         SCOPED_TRACE(field->text().toStdString());
         const bool shown = field->isVisible() && field->width() > 0;
-        const bool first = field == Form().lblStock || field == Form().lblFoundations || field == Form().lblTime;
+        const bool first =
+            field == Form().lblStock || field == Form().lblFoundations || field == static_cast<QLabel*>(Form().lblTime);
         EXPECT_TRUE(shown || !first);
         EXPECT_TRUE(!shown || field->width() >= field->sizeHint().width());
     }

@@ -44,12 +44,15 @@ TEST(ClockOnX, DrawsOnTheDisplayWhatALabelPaints)
     }
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_FALSE(clock->DrawsOnDisplay()) << "a window of its own only once it shows a time on the screen";
+    EXPECT_EQ(clock->internalWinId(), 0u);
+    clock->ShowTime("Time: 0:00");
     EXPECT_TRUE(clock->DrawsOnDisplay());
-    EXPECT_TRUE(clock->testAttribute(Qt::WA_NativeWindow));
+    EXPECT_NE(clock->internalWinId(), 0u);
     EXPECT_EQ(twin->internalWinId(), 0u) << "its neighbours stay in the window's picture";
 
     for (const char* text : {"Time: 0:01", "Time: 12:59", "Time: 1:00:00"}) {
-        clock->setText(text);
+        clock->ShowTime(text);
         twin->setText(text);
         QImage shown;
         // The display has the new picture once the event loop has painted it.

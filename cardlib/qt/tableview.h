@@ -102,6 +102,8 @@ protected:
 private:
     void Tick();
     void RunGlideClock();
+    // Paints again once every picture asked for has arrived.
+    void AwaitArt();
     QPixmap SymbolOnTable(int symbol, const QPixmap& art) const;
     CardArt InterimArt(CardArtKind kind, int number, const CardArtSize& size, const CardArt& standIn) const;
     void PaintRings(QPainter& p, const QRegion& area) const;
@@ -118,6 +120,9 @@ private:
     QRect Changed;              // around what the picture reported changed since the last paint, in pixels
     bool AwaitingArt = false;   // painted with stand-ins: paint again when the pictures arrive
     bool SizeChanging = false;  // a resize is going on: the pictures of its sizes are not asked for
+    bool Resizing = false;      // the shown widget's resize is being passed on
+    bool PaintedOnce = false;
+    bool StandInsShown = false;  // some of what is shown is stand-ins
     QElapsedTimer SinceSizeChange;
     QTimer SizeSettle;
     // The stand-ins scaled to the card size that has no pictures yet, per kind, number and picture.

@@ -97,6 +97,18 @@ bool WaitForCardArt(QObject* receiver)
     return QTest::qWaitFor([&] { return arrived; }, 10000);
 }
 
+// The greatest difference of a colour channel between two images of one size.
+int MaxDifference(const QImage& a, const QImage& b)
+{
+    int most = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            most = std::max({most, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                             std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))});
+        }
+    return most;
+}
 QImage Plain(const QImage& image)
 {
     QImage plain = image.convertToFormat(QImage::Format_ARGB32);
@@ -387,7 +399,8 @@ TEST(TableView, AResizeShowsScaledStandInsAndAsksForPicturesOnceItStaysPut)
                                     .convertToFormat(QImage::Format_ARGB32);
         const QPoint at = QPointF(90 * factor * dpr, 3 * factor * dpr).toPoint();
         const QRect middle(size.Width / 4, size.Height / 4, size.Width / 2, size.Height / 2);
-        EXPECT_EQ(image.copy(middle.translated(at)), Plain(expected.copy(middle)));
+        // Within a step of a channel: a stretch that is not smooth is off by a hundred at the lines.
+        EXPECT_LE(MaxDifference(image.copy(middle.translated(at)), Plain(expected.copy(middle))), 2);
     }
     const CardArtSize settled = CardArtSizeFor(1.16, dpr);
     QTest::qWait(SizeSettleMs + 50);
@@ -399,12 +412,53 @@ TEST(TableView, AResizeShowsScaledStandInsAndAsksForPicturesOnceItStaysPut)
     QPainter p(&sharp);
     EXPECT_TRUE(view.PaintPicture(p, dpr, QRect(QPoint(0, 0), area)));
 
-    // A jump of a third within the settling time is a coarse step: its pictures are asked for at once.
+    // A jump of a third within the settling time is a coarse step: the pictures it shows are asked for at
+    // once, and the rest of the size's set once it stays put.
     view.SetTableScale(1.2);
     view.SetTableScale(1.6);
     PaintView(view, area, dpr);
     ASSERT_TRUE(WaitForCardArt(&view));
-    EXPECT_FALSE(KeptCardArt(CardArtKind::Face, 40, CardArtSizeFor(1.6, dpr)).Pixmap.isNull());
+    const CardArtSize coarse = CardArtSizeFor(1.6, dpr);
+    EXPECT_FALSE(KeptCardArt(CardArtKind::Face, 40, coarse).Pixmap.isNull());
+    EXPECT_TRUE(KeptCardArt(CardArtKind::Face, 1, coarse).Pixmap.isNull()) << "not on the table";
+    QTest::qWait(SizeSettleMs + 50);
+    PaintView(view, area, dpr);
+    ASSERT_TRUE(WaitForCardArt(&view));
+    EXPECT_FALSE(KeptCardArt(CardArtKind::Face, 1, coarse).Pixmap.isNull());
+}
+
+// The player resizes a shown table a little: even its first step asks for nothing, the table shows the
+// stand-ins, and once the size stays put the pictures are made and painted without a paint of stand-ins
+// between.
+TEST(TableView, TheFirstStepOfAResizeWaitsUntilTheSizeStaysPut)
+{
+    SmallTable t;
+    FinishGlides(t.Lib);
+    CardTableView view(t.Lib);
+    view.SetTableColor(Green);
+    view.OnResize = [&] { view.FitToWidget(400, 300, 0.5, 3.0); };
+    view.resize(400, 300);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    const qreal dpr = view.devicePixelRatioF();
+    ASSERT_TRUE(PrepareCardArt(CardArtSizeFor(view.TableFactor(), dpr)));
+    int paints = 0;
+    view.OnPaint = [&] { ++paints; };
+    view.repaint();
+    view.resize(440, 330);
+    const CardArtSize size = CardArtSizeFor(1.1, dpr);
+    ASSERT_EQ(CardArtSizeFor(view.TableFactor(), dpr), size);
+    view.repaint();
+    ASSERT_TRUE(WaitForCardArt(&view));
+    EXPECT_TRUE(KeptCardArt(CardArtKind::Face, 40, size).Pixmap.isNull()) << "asked for while resizing";
+    const int before = paints;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !KeptCardArt(CardArtKind::Face, 40, size).Pixmap.isNull(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return paints > before; }, 5000));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(paints, before + 1) << "painted once, with the pictures of the size";
+    QImage image(view.size() * dpr, QImage::Format_ARGB32_Premultiplied);
+    QPainter p(&image);
+    EXPECT_TRUE(view.PaintPicture(p, dpr, view.rect()));
 }
 
 TEST(TableView, InitializeDeckStartsThePicturesOfTheScreen)

@@ -215,7 +215,7 @@ struct Placed {
     QRect At;
     QPixmap Pixmap;
     bool StandIn = false;  // a picture of another size, stretched for the moment
-    bool Stretch = false;  // a stand-in whose pieces are scaled as they are drawn (else scaled to At already)
+    bool Stretch = false;  // a stand-in whose pieces are scaled as they are drawn (else it is scaled to At)
     QRect Opaque;
     size_t ShowsFrom = 0, ShowsTo = 0;  // its pieces in the list of pieces
 };
@@ -307,11 +307,13 @@ bool Place(Placed& item, const QRect& at, CardArtKind kind, int number, const Ca
         }
         if (!standIn.Pixmap.isNull()) {
             item.StandIn = true;
-            // Near the size (at most twice it), only the pieces that show are scaled, smoothly, as they are
-            // drawn: a step of a resize is a new size whose pictures would be scaled whole for that one paint,
-            // where a fanned pile shows a strip of most of its cards. Further off, a picture scaled whole
-            // with every pixel of it averaged in.
-            if (standIn.Pixmap.width() <= 2 * size.Width && standIn.Pixmap.height() <= 2 * size.Height) {
+            // A face near the size (at most twice it) has only the pieces that show scaled, smoothly, as they
+            // are drawn: a step of a resize is a new size whose pictures would be scaled whole for that one
+            // paint, where a fanned pile shows a strip of most of its cards. A back or a symbol is scaled
+            // whole once for the size, as it is shown in many places (the stock's backs, the foundations'
+            // symbols), and so is a picture further off the size, with every pixel of it averaged in.
+            if (kind == CardArtKind::Face && standIn.Pixmap.width() <= 2 * size.Width &&
+                standIn.Pixmap.height() <= 2 * size.Height) {
                 item.Pixmap = standIn.Pixmap;
                 item.Stretch = true;
                 item.Opaque = Landed(standIn.Opaque, at, standIn.Pixmap);
@@ -407,7 +409,7 @@ void PaintParts(QPainter& p, const QColor& color, const std::vector<QRect>& part
         for (const QRect& bare : table)
             if (const QRect r = bare & part; !r.isEmpty()) p.fillRect(r, color);
         for (const Placed& item : placed) {
-            if (item.StandIn) continue;
+            if (item.Stretch) continue;
             for (size_t k = item.ShowsFrom; k < item.ShowsTo; ++k)
                 if (const QRect solid = pieces[k] & part & item.Opaque; !solid.isEmpty())
                     p.drawPixmap(solid, item.Pixmap, solid.translated(-item.At.topLeft()));
@@ -422,7 +424,7 @@ void PaintParts(QPainter& p, const QColor& color, const std::vector<QRect>& part
                     continue;
                 }
                 blended.assign(1, r);
-                if (!item.StandIn) Subtract(blended, item.Opaque, scratch);
+                Subtract(blended, item.Opaque, scratch);
                 for (const QRect& b : blended) p.drawPixmap(b, item.Pixmap, b.translated(-item.At.topLeft()));
             }
     }
@@ -514,7 +516,7 @@ bool CardTableView::PaintPicture(QPainter& p, qreal dpr, const QRegion& area) co
         const bool alone = std::none_of(Lib.Marks.begin(), Lib.Marks.end(), [&](const TableMark& other) {
             return &other != &m && placeOf(other.X, other.Y).intersects(at);
         });
-        if (m.IsBack || mark.StandIn || !alone) continue;
+        if (m.IsBack || mark.Stretch || !alone) continue;
         mark.Pixmap = SymbolOnTable(m.Number, mark.Pixmap);
         mark.Opaque = at;
     }

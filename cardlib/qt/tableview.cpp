@@ -31,7 +31,7 @@ CardTableView::CardTableView(CardLib& lib, QWidget* parent) : QWidget(parent), L
         // The size has stayed put: its whole set is asked for now (a coarse step made only what it showed),
         // and the table is painted again once what it lacks is made (not first with the same stand-ins once
         // more).
-        MakeCardArtInBackground(CardArtSizeFor(Factor, devicePixelRatioF()));
+        MakeTableArt(CardArtSizeFor(Factor, devicePixelRatioF()));
         if (StandInsShown) AwaitArt();
     });
     // The keys of the table come to it from a click or the window's first focus on.
@@ -295,16 +295,14 @@ QRect Landed(const QRect& part, const QRect& at, const QPixmap& standIn)
 // (`holding`) nothing is asked for, and at a coarse step of it (`passing`) only the pictures it shows: the
 // size is likely passed by, and they stand in for the steps after it. False when no picture can be made.
 bool Place(Placed& item, const QRect& at, CardArtKind kind, int number, const CardArtSize& size, bool holding,
-           bool passing, bool& asked, const std::function<CardArt(CardArtKind, int, const CardArt&)>& interim)
+           bool passing, const std::function<void()>& askForSet,
+           const std::function<CardArt(CardArtKind, int, const CardArt&)>& interim)
 {
     item.At = at;
     CardArt art = holding ? KeptCardArt(kind, number, size) : ReadyCardArt(kind, number, size);
     if (art.Pixmap.isNull()) {
         const CardArt standIn = StandInCardArt(kind, number, size);
-        if (!asked && (standIn.Pixmap.isNull() || (!holding && !passing))) {
-            MakeCardArtInBackground(size);
-            asked = true;
-        }
+        if (standIn.Pixmap.isNull() || (!holding && !passing)) askForSet();
         if (!standIn.Pixmap.isNull()) {
             item.StandIn = true;
             // A face near the size (at most twice it) has only the pieces that show scaled, smoothly, as they
@@ -490,6 +488,10 @@ bool CardTableView::PaintPicture(QPainter& p, qreal dpr, const QRegion& area) co
     std::vector<Placed> placed;
     placed.reserve(Lib.Marks.size() + NumCardRecords);
     bool asked = false;
+    const auto askForSet = [&] {
+        if (!asked) MakeTableArt(size);
+        asked = true;
+    };
     const QRect bounds = inside.boundingRect();
     // A resize asks for the pictures of a size on its way, at coarse steps: where no size kept or being made
     // lies within a quarter of it, so that what stands in never looks far off.
@@ -503,7 +505,7 @@ bool CardTableView::PaintPicture(QPainter& p, qreal dpr, const QRegion& area) co
             std::none_of(parts.begin(), parts.end(), [&](const QRect& part) { return part.intersects(at); }))
             return false;
         Placed item;
-        if (!Place(item, at, kind, number, size, holding, SizeChanging, asked,
+        if (!Place(item, at, kind, number, size, holding, SizeChanging, askForSet,
                    [&](CardArtKind k, int n, const CardArt& standIn) { return InterimArt(k, n, size, standIn); }))
             return false;
         placed.push_back(std::move(item));
@@ -551,6 +553,14 @@ void CardTableView::paintEvent(QPaintEvent* event)
         StandInsShown = false;
     // While the size is changing nothing is asked for: the end of the change asks and paints again.
     if (!exact && !SizeChanging) AwaitArt();
+}
+
+void CardTableView::MakeTableArt(const CardArtSize& size) const
+{
+    std::vector<int> backs{Lib.CurrentBack};
+    for (const TableMark& m : Lib.Marks)
+        if (m.IsBack && std::find(backs.begin(), backs.end(), m.Number) == backs.end()) backs.push_back(m.Number);
+    MakeCardArtInBackground(size, backs);
 }
 
 void CardTableView::AwaitArt()

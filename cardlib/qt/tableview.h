@@ -104,6 +104,9 @@ private:
     void RunGlideClock();
     // Paints again once every picture asked for has arrived.
     void AwaitArt();
+    // Starts making the size's pictures for this table on the workers: the faces, the symbols and the backs
+    // it shows.
+    void MakeTableArt(const CardArtSize& size) const;
     QPixmap SymbolOnTable(int symbol, const QPixmap& art) const;
     CardArt InterimArt(CardArtKind kind, int number, const CardArtSize& size, const CardArt& standIn) const;
     void PaintRings(QPainter& p, const QRegion& area) const;

@@ -338,8 +338,8 @@ TEST(TableView, ATablePaintedBeforeItsPicturesAreMadeShowsNoBlankCard)
 }
 
 // The first paint at a new scale shows the classic pictures stretched (no blank, no wait) and asks for the
-// size's whole set on the workers: once they are done every picture of it is there without the GUI thread
-// having made one, and the paint is sharp again.
+// size's set for the table on the workers: once they are done every picture of it is there without the GUI
+// thread having made one, and the paint is sharp again.
 TEST(TableView, ANewScaleIsMadeOnTheWorkersAndThenPaintedSharp)
 {
     SmallTable t;
@@ -366,7 +366,10 @@ TEST(TableView, ANewScaleIsMadeOnTheWorkersAndThenPaintedSharp)
     }
     ASSERT_TRUE(WaitForCardArt(&view));
     for (int n = 1; n <= 52; ++n) EXPECT_FALSE(ReadyCardPixmap(CardArtKind::Face, n, size).isNull()) << n;
-    for (int n = 1; n <= NumBackDesigns; ++n) EXPECT_FALSE(ReadyCardPixmap(CardArtKind::Back, n, size).isNull());
+    // Of the backs, the table's (its cards' design 5, and design 2 as a mark): the other designs cost as much
+    // as a dozen faces each and are not shown.
+    for (int n = 1; n <= NumBackDesigns; ++n)
+        EXPECT_EQ(KeptCardArt(CardArtKind::Back, n, size).Pixmap.isNull(), n != 5 && n != 2) << "back " << n;
     for (int n = 1; n <= NumSymbols; ++n) EXPECT_FALSE(ReadyCardPixmap(CardArtKind::Symbol, n, size).isNull());
     QPainter p(&image);
     EXPECT_TRUE(view.PaintPicture(p, 1.0, QRect(0, 0, 600, 500)));

@@ -1,7 +1,8 @@
 // What the table costs to show: a full repaint of a dealt table, one frame of dragging a long group (the
 // group follows the pointer, then what it reported as changed is painted), a step of the keyboard's focus,
-// the painting of a whole deal's glides, and a resize to a new scale. At the classic size and at device pixel ratio 1
-// and 2, and scaled to a 3840 x 2160 table at ratio 1 and a 1920 x 1080 one at ratio 2 (the same device pixels).
+// the painting of a whole deal's glides, a resize to a new scale and a window edge dragged outward step by
+// step. At the classic size and at device pixel ratio 1 and 2, and scaled to a 3840 x 2160 table at ratio 1
+// and a 1920 x 1080 one at ratio 2 (the same device pixels).
 
 #include <benchmark/benchmark.h>
 #include <QApplication>

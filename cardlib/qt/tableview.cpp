@@ -31,7 +31,7 @@ CardTableView::CardTableView(CardLib& lib, QWidget* parent) : QWidget(parent), L
         // The size has stayed put: its whole set is asked for now (a coarse step made only what it showed),
         // and the table is painted again once what it lacks is made (not first with the same stand-ins once
         // more).
-        MakeTableArt(CardArtSizeFor(Factor, devicePixelRatioF()));
+        MakeTableArt(CardArtSizeFor(Factor, PaintedDpr));
         if (StandInsShown) AwaitArt();
     });
     // The keys of the table come to it from a click or the window's first focus on.
@@ -499,6 +499,8 @@ bool CardTableView::PaintPicture(QPainter& p, qreal dpr, const QRegion& area) co
     const bool holding = SizeChanging && std::any_of(kept.begin(), kept.end(), [&](const CardArtSize& k) {
                              return k.Dpr == size.Dpr && 4 * std::abs(k.Width - size.Width) <= size.Width;
                          });
+    PaintHeld = holding;
+    PaintedDpr = dpr;
     const auto put = [&](const QRect& at, CardArtKind kind, int number) {
         // Only what lies in the area: a frame's area is the few places its moving cards left and entered.
         if (!bounds.intersects(at) ||
@@ -551,8 +553,9 @@ void CardTableView::paintEvent(QPaintEvent* event)
         StandInsShown = true;
     else if (event->region().contains(rect()))
         StandInsShown = false;
-    // While the size is changing nothing is asked for: the end of the change asks and paints again.
-    if (!exact && !SizeChanging) AwaitArt();
+    // While the size is changing nothing is asked for but at a coarse step, whose pictures are painted as they
+    // come (a window maximised is one such step); the end of the change asks for the rest and paints again.
+    if (!exact && (!SizeChanging || !PaintHeld)) AwaitArt();
 }
 
 void CardTableView::MakeTableArt(const CardArtSize& size) const

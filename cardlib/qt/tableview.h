@@ -125,7 +125,9 @@ private:
     bool SizeChanging = false;  // a resize is going on: the pictures of its sizes are not asked for
     bool Resizing = false;      // the shown widget's resize is being passed on
     bool PaintedOnce = false;
-    bool StandInsShown = false;  // some of what is shown is stand-ins
+    bool StandInsShown = false;      // some of what is shown is stand-ins
+    mutable bool PaintHeld = false;  // the last paint asked for nothing, the size still changing
+    mutable qreal PaintedDpr = 1;    // the ratio the last paint was for
     QElapsedTimer SinceSizeChange;
     QTimer SizeSettle;
     // The stand-ins scaled to the card size that has no pictures yet, per kind, number and picture.

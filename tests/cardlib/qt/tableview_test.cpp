@@ -395,15 +395,23 @@ TEST(TableView, AResizeShowsScaledStandInsAndAsksForPicturesOnceItStaysPut)
         const CardArtSize size = CardArtSizeFor(factor, dpr);
         SCOPED_TRACE(size.Width);
         EXPECT_TRUE(KeptCardArt(CardArtKind::Face, 40, size).Pixmap.isNull()) << "asked for while resizing";
-        // The ace of spades at (90, 3), from its classic picture scaled smoothly to the size.
-        const QImage expected = CardPixmap(CardArtKind::Face, 40, dpr)
-                                    .toImage()
-                                    .scaled(size.Width, size.Height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-                                    .convertToFormat(QImage::Format_ARGB32);
-        const QPoint at = QPointF(90 * factor * dpr, 3 * factor * dpr).toPoint();
-        const QRect middle(size.Width / 4, size.Height / 4, size.Width / 2, size.Height / 2);
-        // Within a step of a channel: a stretch that is not smooth is off by a hundred at the lines.
-        EXPECT_LE(MaxDifference(image.copy(middle.translated(at)), Plain(expected.copy(middle))), 2);
+        // The ace of spades at (90, 3), scaled as it is drawn, and back design 2 as a mark at (250, 3), scaled
+        // once for the size: each from its classic picture scaled smoothly to the size.
+        const struct {
+            CardArtKind Kind;
+            int Number, X, Y;
+        } shown[] = {{CardArtKind::Face, 40, 90, 3}, {CardArtKind::Back, 2, 250, 3}};
+        for (const auto& c : shown) {
+            const QImage expected =
+                CardPixmap(c.Kind, c.Number, dpr)
+                    .toImage()
+                    .scaled(size.Width, size.Height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                    .convertToFormat(QImage::Format_ARGB32);
+            const QPoint at = QPointF(c.X * factor * dpr, c.Y * factor * dpr).toPoint();
+            const QRect middle(size.Width / 4, size.Height / 4, size.Width / 2, size.Height / 2);
+            // Within a step of a channel: a stretch that is not smooth is off by a hundred at the lines.
+            EXPECT_LE(MaxDifference(image.copy(middle.translated(at)), Plain(expected.copy(middle))), 2) << c.X;
+        }
     }
     const CardArtSize settled = CardArtSizeFor(1.16, dpr);
     QTest::qWait(SizeSettleMs + 50);

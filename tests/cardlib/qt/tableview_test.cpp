@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QImage>
 #include <QPaintEvent>
 #include <QPainter>
@@ -470,6 +471,36 @@ TEST(TableView, TheFirstStepOfAResizeWaitsUntilTheSizeStaysPut)
     QImage image(view.size() * dpr, QImage::Format_ARGB32_Premultiplied);
     QPainter p(&image);
     EXPECT_TRUE(view.PaintPicture(p, dpr, view.rect()));
+}
+
+// A shown table resized far from every size kept (a window maximised) is painted sharp as soon as the
+// pictures it shows are made, not only once the size has stayed put.
+TEST(TableView, AJumpFarFromEverySizeKeptIsPaintedSharpAsItsPicturesCome)
+{
+    SmallTable t;
+    FinishGlides(t.Lib);
+    CardTableView view(t.Lib);
+    view.SetTableColor(Green);
+    view.OnResize = [&] { view.FitToWidget(400, 300, 0.5, 3.0); };
+    view.resize(400, 300);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    const qreal dpr = view.devicePixelRatioF();
+    ASSERT_TRUE(PrepareCardArt(CardArtSizeFor(view.TableFactor(), dpr)));
+    view.repaint();
+    std::vector<qint64> paints;
+    QElapsedTimer since;
+    view.OnPaint = [&] { paints.push_back(since.elapsed()); };
+    since.start();
+    view.resize(920, 690);
+    const CardArtSize size = CardArtSizeFor(2.3, dpr);
+    ASSERT_EQ(CardArtSizeFor(view.TableFactor(), dpr), size);
+    view.repaint();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !KeptCardArt(CardArtKind::Face, 40, size).Pixmap.isNull(); }, 5000));
+    if (since.elapsed() >= SizeSettleMs) GTEST_SKIP() << "the pictures came too late to tell";
+    const size_t before = paints.size();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return paints.size() > before; }, 5000));
+    EXPECT_LT(paints.back(), SizeSettleMs) << "painted again only once the size stayed put";
 }
 
 TEST(TableView, InitializeDeckStartsThePicturesOfTheScreen)

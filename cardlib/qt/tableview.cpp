@@ -394,8 +394,8 @@ void DrawStretched(QPainter& p, const QRect& r, const Placed& item)
 // What of a picture lies in its opaque part is copied as it is rather than blended over what is beneath: the
 // same pixels (an opaque pixel over anything is itself), at the cost of a plain copy of its rows. Those
 // copies and the bare table overlap nothing else that is painted, so they all come first, in one mode of
-// the painter; then the rest of each picture (its rounded corners' rows, its side columns, a stand-in) is
-// blended, bottom to top, over what lies beneath it.
+// the painter; then the rest of each picture (its rounded corners' rows, its side columns, a stand-in scaled
+// as it is drawn) is blended, bottom to top, over what lies beneath it.
 void PaintParts(QPainter& p, const QColor& color, const std::vector<QRect>& parts, const std::vector<QRect>& table,
                 const std::vector<Placed>& placed, const std::vector<QRect>& pieces)
 {

@@ -39,8 +39,9 @@ public:
 
     // Table point t is shown at pixel offset + factor * t. Paints everything again; the first paint starts
     // making the pictures of the new card size on worker threads, and the old size's stand in, scaled, until
-    // they come. A factor that follows another within SizeSettleMs is a step of a resize: its pictures are
-    // asked for once the factor has stayed put that long, or at once if what stands in is far from the size.
+    // they come. A factor that follows another within SizeSettleMs is a step of a resize, and so is the first
+    // one of a shown table that the player resizes: its pictures are asked for once the factor has stayed put
+    // that long, or, if what stands in is far from the size, those it shows at once (painted as they come).
     void SetTableScale(double factor, QPointF offset = {});
     double TableFactor() const { return Factor; }
     QPointF TableOffset() const { return Offset; }

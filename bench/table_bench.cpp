@@ -1,7 +1,8 @@
 // What the table costs to show: a full repaint of a dealt table, one frame of dragging a long group (the
 // group follows the pointer, then what it reported as changed is painted), a step of the keyboard's focus,
-// the painting of a whole deal's glides, and a resize to a new scale. At the classic size and at device pixel ratio 1
-// and 2, and scaled to a 3840 x 2160 table at ratio 1 and a 1920 x 1080 one at ratio 2 (the same device pixels).
+// the painting of a whole deal's glides, a resize to a new scale and a window edge dragged outward step by
+// step. At the classic size and at device pixel ratio 1 and 2, and scaled to a 3840 x 2160 table at ratio 1
+// and a 1920 x 1080 one at ratio 2 (the same device pixels).
 
 #include <benchmark/benchmark.h>
 #include <QApplication>
@@ -203,6 +204,34 @@ void BM_ResizeToANewScale(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ResizeToANewScale)->Apply(Name)->Unit(benchmark::kMicrosecond);
+
+// A window edge dragged outward: the table grows by 8 pixels each way a step for 40 steps (as
+// bench/xvfb/resize.sh does on a real X server), then starts again from its first size; each step is a new
+// fit, the layout for it and a whole paint, as the table window does. Only the table's own work: a new
+// window buffer's cost is not here.
+void BM_ResizeStepGrowing(benchmark::State& state)
+{
+    const Screen s = Screens[state.range(0)];
+    DealtTable d(s);
+    Table& t = d.T;
+    d.Image = QImage(QSize(s.Width + 320, s.Height + 320) * s.Dpr, QImage::Format_ARGB32_Premultiplied);
+    d.Image.setDevicePixelRatio(s.Dpr);
+    int step = 0;
+    for (auto _ : state) {
+        step = step % 40 + 1;
+        const int width = s.Width + 8 * step, height = s.Height + 8 * step;
+        const TableFit fit = FitTable(width, height, ClassicWidth, ClassicHeight, 0.5, 3.0);
+        d.View.resize(width, height);
+        d.View.SetTableScale(fit.Factor, QPointF(fit.OffsetX, fit.OffsetY));
+        t.ClientWidth = fit.Width;
+        t.ClientHeight = fit.Height;
+        RelayOutTable(t);
+        d.Paint(QRect(0, 0, width, height));
+        // What arrives from the workers (a coarse step's pictures) is taken in, as the event loop would.
+        QCoreApplication::processEvents();
+    }
+}
+BENCHMARK(BM_ResizeStepGrowing)->Apply(Name)->Unit(benchmark::kMicrosecond);
 
 // The first table of a run: its pictures asked for on the workers (what InitializeDeck does when the table
 // window opens) and at once the first full paint of the dealt table, which takes over or waits for whatever

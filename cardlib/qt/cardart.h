@@ -69,6 +69,9 @@ CardArt StandInCardArt(CardArtKind kind, int number, const CardArtSize& size);
 // Starts making every card, back and symbol picture of the size on worker threads (those not kept or
 // being made already). Returns at once.
 void MakeCardArtInBackground(const CardArtSize& size);
+// The same for a table: every face and symbol, and of the backs only those given (the ones it shows). A back
+// costs as much as a dozen faces, and a table shows one design.
+void MakeCardArtInBackground(const CardArtSize& size, const std::vector<int>& backs);
 // Calls `then` once, on the GUI thread, when every picture asked for on the workers has arrived (at once
 // if none is outstanding); not at all if `receiver` has gone by then.
 void WhenCardArtArrives(QObject* receiver, std::function<void()> then);

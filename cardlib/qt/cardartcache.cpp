@@ -213,13 +213,17 @@ void RunQueue(const std::shared_ptr<WorkerLink>& link)
     }
 }
 
-// Whether every card, back and symbol picture of the size is kept.
+// Whether the size's set for a table is kept: every face and symbol picture, and a back.
 bool Complete(const CardArtSize& size)
 {
-    int kept = 0;
-    for (const auto& [key, art] : Store().Pixmaps)
-        kept += SameSize(key, size) && key.Kind != static_cast<int>(CardArtKind::Picture) && !art.Pixmap.isNull();
-    return kept >= 52 + NumBackDesigns + NumSymbols;
+    int faces = 0, backs = 0, symbols = 0;
+    for (const auto& [key, art] : Store().Pixmaps) {
+        if (!SameSize(key, size) || art.Pixmap.isNull()) continue;
+        faces += key.Kind == static_cast<int>(CardArtKind::Face);
+        backs += key.Kind == static_cast<int>(CardArtKind::Back);
+        symbols += key.Kind == static_cast<int>(CardArtKind::Symbol);
+    }
+    return faces >= 52 && symbols >= NumSymbols && backs >= 1;
 }
 
 // Marks the size as the most recently used one, dropping the least recently used size beyond the limit, but
@@ -391,8 +395,12 @@ CardArt StandInCardArt(CardArtKind kind, int number, const CardArtSize& size)
     const ArtKey key = KeyOf(kind, number, size);
     const ArtKey* best = nullptr;
     CardArt standIn;
-    for (const auto& [k, art] : Store().Pixmaps) {
-        if (k.Kind != key.Kind || k.Number != key.Number || k.DprMilli != key.DprMilli || art.Pixmap.isNull()) continue;
+    // The kept sizes of one picture lie together in the store's order.
+    const auto& kept = Store().Pixmaps;
+    for (auto it = kept.lower_bound(ArtKey{key.Kind, key.Number, 0, 0, 0});
+         it != kept.end() && it->first.Kind == key.Kind && it->first.Number == key.Number; ++it) {
+        const auto& [k, art] = *it;
+        if (k.DprMilli != key.DprMilli || art.Pixmap.isNull()) continue;
         if (!best || std::abs(k.Width - size.Width) < std::abs(best->Width - size.Width)) {
             best = &k;
             standIn = art;
@@ -406,9 +414,17 @@ CardArt StandInCardArt(CardArtKind kind, int number, const CardArtSize& size)
 
 void MakeCardArtInBackground(const CardArtSize& size)
 {
+    std::vector<int> backs;
+    for (int n = 1; n <= NumBackDesigns; ++n) backs.push_back(n);
+    MakeCardArtInBackground(size, backs);
+}
+
+void MakeCardArtInBackground(const CardArtSize& size, const std::vector<int>& backs)
+{
     if (!(size.Dpr > 0) || size.Width <= 0 || size.Height <= 0) return;
     UseSize(size);
-    for (int n = 1; n <= NumBackDesigns; ++n) Ask(CardArtKind::Back, n, size, false);
+    for (const int n : backs)
+        if (IsCardArt(CardArtKind::Back, n)) Ask(CardArtKind::Back, n, size, false);
     for (int n = 1; n <= NumSymbols; ++n) Ask(CardArtKind::Symbol, n, size, false);
     for (int n = 1; n <= 52; ++n) Ask(CardArtKind::Face, n, size, false);
 }

@@ -28,7 +28,11 @@ CardTableView::CardTableView(CardLib& lib, QWidget* parent) : QWidget(parent), L
     SizeSettle.setInterval(SizeSettleMs);
     connect(&SizeSettle, &QTimer::timeout, this, [this] {
         SizeChanging = false;
-        update();
+        // The size has stayed put: its whole set is asked for now (a coarse step made only what it showed),
+        // and the table is painted again once what it lacks is made (not first with the same stand-ins once
+        // more).
+        MakeTableArt(CardArtSizeFor(Factor, PaintedDpr));
+        if (StandInsShown) AwaitArt();
     });
     // The keys of the table come to it from a click or the window's first focus on.
     setFocusPolicy(Qt::StrongFocus);
@@ -50,9 +54,11 @@ void CardTableView::SetTableScale(double factor, QPointF offset)
 {
     if (!(factor > 0)) return;
     if (factor != Factor) {
-        // A size that follows another within the settling time is one step of a resize: its pictures are
-        // not asked for until the size stays put.
-        SizeChanging = SinceSizeChange.isValid() && SinceSizeChange.elapsed() < SizeSettleMs;
+        // A size that follows another within the settling time is one step of a resize, and so is the
+        // first size of a shown table that the player resizes: its pictures are not asked for until the size
+        // stays put.
+        SizeChanging =
+            (Resizing && PaintedOnce) || (SinceSizeChange.isValid() && SinceSizeChange.elapsed() < SizeSettleMs);
         SinceSizeChange.start();
         if (SizeChanging) SizeSettle.start();
     }
@@ -209,6 +215,7 @@ struct Placed {
     QRect At;
     QPixmap Pixmap;
     bool StandIn = false;  // a picture of another size, stretched for the moment
+    bool Stretch = false;  // a stand-in whose pieces are scaled as they are drawn (else it is scaled to At)
     QRect Opaque;
     size_t ShowsFrom = 0, ShowsTo = 0;  // its pieces in the list of pieces
 };
@@ -285,22 +292,33 @@ QRect Landed(const QRect& part, const QRect& at, const QPixmap& standIn)
 // The picture to paint at `at`: the one of the size if it is made; else, while the workers make the size's
 // set, the same picture of another size scaled to it (interim); else (nothing of it made yet: the first
 // table, another screen) the one of the size made now rather than a blank. While the size is still changing
-// (`holding`) nothing is asked for. False when no picture can be made.
+// (`holding`) nothing is asked for, and at a coarse step of it (`passing`) only the pictures it shows: the
+// size is likely passed by, and they stand in for the steps after it. False when no picture can be made.
 bool Place(Placed& item, const QRect& at, CardArtKind kind, int number, const CardArtSize& size, bool holding,
-           bool& asked, const std::function<CardArt(CardArtKind, int, const CardArt&)>& interim)
+           bool passing, const std::function<void()>& askForSet,
+           const std::function<CardArt(CardArtKind, int, const CardArt&)>& interim)
 {
     item.At = at;
     CardArt art = holding ? KeptCardArt(kind, number, size) : ReadyCardArt(kind, number, size);
     if (art.Pixmap.isNull()) {
         const CardArt standIn = StandInCardArt(kind, number, size);
-        if (!asked && (!holding || standIn.Pixmap.isNull())) {
-            MakeCardArtInBackground(size);
-            asked = true;
-        }
+        if (standIn.Pixmap.isNull() || (!holding && !passing)) askForSet();
         if (!standIn.Pixmap.isNull()) {
+            item.StandIn = true;
+            // A face near the size (at most twice it) has only the pieces that show scaled, smoothly, as they
+            // are drawn: a step of a resize is a new size whose pictures would be scaled whole for that one
+            // paint, where a fanned pile shows a strip of most of its cards. A back or a symbol is scaled
+            // whole once for the size, as it is shown in many places (the stock's backs, the foundations'
+            // symbols), and so is a picture further off the size, with every pixel of it averaged in.
+            if (kind == CardArtKind::Face && standIn.Pixmap.width() <= 2 * size.Width &&
+                standIn.Pixmap.height() <= 2 * size.Height) {
+                item.Pixmap = standIn.Pixmap;
+                item.Stretch = true;
+                item.Opaque = Landed(standIn.Opaque, at, standIn.Pixmap);
+                return true;
+            }
             const CardArt scaled = interim(kind, number, standIn);
             item.Pixmap = scaled.Pixmap;
-            item.StandIn = true;
             item.Opaque = scaled.Opaque.translated(at.topLeft());
             return true;
         }
@@ -350,6 +368,22 @@ void FindWhatShows(std::vector<Placed>& placed, const std::vector<QRect>& area, 
     }
 }
 
+// Draws the piece `r` of a stand-in stretched over its place, smoothly: the part of its picture that lands
+// there, scaled.
+void DrawStretched(QPainter& p, const QRect& r, const Placed& item)
+{
+    const double sx = double(item.Pixmap.width()) / item.At.width();
+    const double sy = double(item.Pixmap.height()) / item.At.height();
+    p.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    for (int top = r.top(); top <= r.bottom(); top += 64) {
+        const QRect band(r.left(), top, r.width(), std::min(64, r.bottom() + 1 - top));
+        const QRectF from((band.x() - item.At.x()) * sx, (band.y() - item.At.y()) * sy, band.width() * sx,
+                          band.height() * sy);
+        p.drawPixmap(QRectF(band), item.Pixmap, from);
+    }
+    p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+}
+
 // The area is painted part by part, each of its rectangles with the painter clipped to it alone: the bare
 // table in it, then the pieces of pictures in it, bottom to top. Clipped to the whole area (a region of many
 // rectangles: a glide's frame is the places its cards left and entered), the painter would take every blit
@@ -360,8 +394,8 @@ void FindWhatShows(std::vector<Placed>& placed, const std::vector<QRect>& area, 
 // What of a picture lies in its opaque part is copied as it is rather than blended over what is beneath: the
 // same pixels (an opaque pixel over anything is itself), at the cost of a plain copy of its rows. Those
 // copies and the bare table overlap nothing else that is painted, so they all come first, in one mode of
-// the painter; then the rest of each picture (its rounded corners' rows, its side columns, a stand-in) is
-// blended, bottom to top, over what lies beneath it.
+// the painter; then the rest of each picture (its rounded corners' rows, its side columns, a stand-in scaled
+// as it is drawn) is blended, bottom to top, over what lies beneath it.
 void PaintParts(QPainter& p, const QColor& color, const std::vector<QRect>& parts, const std::vector<QRect>& table,
                 const std::vector<Placed>& placed, const std::vector<QRect>& pieces)
 {
@@ -373,7 +407,7 @@ void PaintParts(QPainter& p, const QColor& color, const std::vector<QRect>& part
         for (const QRect& bare : table)
             if (const QRect r = bare & part; !r.isEmpty()) p.fillRect(r, color);
         for (const Placed& item : placed) {
-            if (item.StandIn) continue;
+            if (item.Stretch) continue;
             for (size_t k = item.ShowsFrom; k < item.ShowsTo; ++k)
                 if (const QRect solid = pieces[k] & part & item.Opaque; !solid.isEmpty())
                     p.drawPixmap(solid, item.Pixmap, solid.translated(-item.At.topLeft()));
@@ -383,8 +417,12 @@ void PaintParts(QPainter& p, const QColor& color, const std::vector<QRect>& part
             for (size_t k = item.ShowsFrom; k < item.ShowsTo; ++k) {
                 const QRect r = pieces[k] & part;
                 if (r.isEmpty()) continue;
+                if (item.Stretch) {
+                    DrawStretched(p, r, item);
+                    continue;
+                }
                 blended.assign(1, r);
-                if (!item.StandIn) Subtract(blended, item.Opaque, scratch);
+                Subtract(blended, item.Opaque, scratch);
                 for (const QRect& b : blended) p.drawPixmap(b, item.Pixmap, b.translated(-item.At.topLeft()));
             }
     }
@@ -450,6 +488,10 @@ bool CardTableView::PaintPicture(QPainter& p, qreal dpr, const QRegion& area) co
     std::vector<Placed> placed;
     placed.reserve(Lib.Marks.size() + NumCardRecords);
     bool asked = false;
+    const auto askForSet = [&] {
+        if (!asked) MakeTableArt(size);
+        asked = true;
+    };
     const QRect bounds = inside.boundingRect();
     // A resize asks for the pictures of a size on its way, at coarse steps: where no size kept or being made
     // lies within a quarter of it, so that what stands in never looks far off.
@@ -457,13 +499,15 @@ bool CardTableView::PaintPicture(QPainter& p, qreal dpr, const QRegion& area) co
     const bool holding = SizeChanging && std::any_of(kept.begin(), kept.end(), [&](const CardArtSize& k) {
                              return k.Dpr == size.Dpr && 4 * std::abs(k.Width - size.Width) <= size.Width;
                          });
+    PaintHeld = holding;
+    PaintedDpr = dpr;
     const auto put = [&](const QRect& at, CardArtKind kind, int number) {
         // Only what lies in the area: a frame's area is the few places its moving cards left and entered.
         if (!bounds.intersects(at) ||
             std::none_of(parts.begin(), parts.end(), [&](const QRect& part) { return part.intersects(at); }))
             return false;
         Placed item;
-        if (!Place(item, at, kind, number, size, holding, asked,
+        if (!Place(item, at, kind, number, size, holding, SizeChanging, askForSet,
                    [&](CardArtKind k, int n, const CardArt& standIn) { return InterimArt(k, n, size, standIn); }))
             return false;
         placed.push_back(std::move(item));
@@ -476,7 +520,7 @@ bool CardTableView::PaintPicture(QPainter& p, qreal dpr, const QRegion& area) co
         const bool alone = std::none_of(Lib.Marks.begin(), Lib.Marks.end(), [&](const TableMark& other) {
             return &other != &m && placeOf(other.X, other.Y).intersects(at);
         });
-        if (m.IsBack || mark.StandIn || !alone) continue;
+        if (m.IsBack || mark.Stretch || !alone) continue;
         mark.Pixmap = SymbolOnTable(m.Number, mark.Pixmap);
         mark.Opaque = at;
     }
@@ -503,20 +547,41 @@ void CardTableView::paintEvent(QPaintEvent* event)
     if (OnPaint) OnPaint();
     Painting = false;
     QPainter p(this);
-    // While the size is changing nothing is asked for: the end of the change paints again.
-    if (!PaintPicture(p, devicePixelRatioF(), event->region()) && !AwaitingArt && !SizeChanging) {
-        AwaitingArt = true;
-        WhenCardArtArrives(this, [this] {
-            AwaitingArt = false;
-            update();
-        });
-    }
+    PaintedOnce = true;
+    const bool exact = PaintPicture(p, devicePixelRatioF(), event->region());
+    if (!exact)
+        StandInsShown = true;
+    else if (event->region().contains(rect()))
+        StandInsShown = false;
+    // While the size is changing nothing is asked for but at a coarse step, whose pictures are painted as they
+    // come (a window maximised is one such step); the end of the change asks for the rest and paints again.
+    if (!exact && (!SizeChanging || !PaintHeld)) AwaitArt();
+}
+
+void CardTableView::MakeTableArt(const CardArtSize& size) const
+{
+    std::vector<int> backs{Lib.CurrentBack};
+    for (const TableMark& m : Lib.Marks)
+        if (m.IsBack && std::find(backs.begin(), backs.end(), m.Number) == backs.end()) backs.push_back(m.Number);
+    MakeCardArtInBackground(size, backs);
+}
+
+void CardTableView::AwaitArt()
+{
+    if (AwaitingArt) return;
+    AwaitingArt = true;
+    WhenCardArtArrives(this, [this] {
+        AwaitingArt = false;
+        update();
+    });
 }
 
 void CardTableView::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    Resizing = isVisible();
     if (OnResize) OnResize();
+    Resizing = false;
 }
 
 void CardTableView::mousePressEvent(QMouseEvent* e)

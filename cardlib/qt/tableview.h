@@ -39,8 +39,9 @@ public:
 
     // Table point t is shown at pixel offset + factor * t. Paints everything again; the first paint starts
     // making the pictures of the new card size on worker threads, and the old size's stand in, scaled, until
-    // they come. A factor that follows another within SizeSettleMs is a step of a resize: its pictures are
-    // asked for once the factor has stayed put that long, or at once if what stands in is far from the size.
+    // they come. A factor that follows another within SizeSettleMs is a step of a resize, and so is the first
+    // one of a shown table that the player resizes: its pictures are asked for once the factor has stayed put
+    // that long, or, if what stands in is far from the size, those it shows at once (painted as they come).
     void SetTableScale(double factor, QPointF offset = {});
     double TableFactor() const { return Factor; }
     QPointF TableOffset() const { return Offset; }
@@ -102,6 +103,11 @@ protected:
 private:
     void Tick();
     void RunGlideClock();
+    // Paints again once every picture asked for has arrived.
+    void AwaitArt();
+    // Starts making the size's pictures for this table on the workers: the faces, the symbols and the backs
+    // it shows.
+    void MakeTableArt(const CardArtSize& size) const;
     QPixmap SymbolOnTable(int symbol, const QPixmap& art) const;
     CardArt InterimArt(CardArtKind kind, int number, const CardArtSize& size, const CardArt& standIn) const;
     void PaintRings(QPainter& p, const QRegion& area) const;
@@ -118,6 +124,11 @@ private:
     QRect Changed;              // around what the picture reported changed since the last paint, in pixels
     bool AwaitingArt = false;   // painted with stand-ins: paint again when the pictures arrive
     bool SizeChanging = false;  // a resize is going on: the pictures of its sizes are not asked for
+    bool Resizing = false;      // the shown widget's resize is being passed on
+    bool PaintedOnce = false;
+    bool StandInsShown = false;      // some of what is shown is stand-ins
+    mutable bool PaintHeld = false;  // the last paint asked for nothing, the size still changing
+    mutable qreal PaintedDpr = 1;    // the ratio the last paint was for
     QElapsedTimer SinceSizeChange;
     QTimer SizeSettle;
     // The stand-ins scaled to the card size that has no pictures yet, per kind, number and picture.

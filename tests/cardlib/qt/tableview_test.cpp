@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QImage>
 #include <QPaintEvent>
 #include <QPainter>
@@ -97,6 +98,18 @@ bool WaitForCardArt(QObject* receiver)
     return QTest::qWaitFor([&] { return arrived; }, 10000);
 }
 
+// The greatest difference of a colour channel between two images of one size.
+int MaxDifference(const QImage& a, const QImage& b)
+{
+    int most = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            most = std::max({most, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                             std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))});
+        }
+    return most;
+}
 QImage Plain(const QImage& image)
 {
     QImage plain = image.convertToFormat(QImage::Format_ARGB32);
@@ -326,8 +339,8 @@ TEST(TableView, ATablePaintedBeforeItsPicturesAreMadeShowsNoBlankCard)
 }
 
 // The first paint at a new scale shows the classic pictures stretched (no blank, no wait) and asks for the
-// size's whole set on the workers: once they are done every picture of it is there without the GUI thread
-// having made one, and the paint is sharp again.
+// size's set for the table on the workers: once they are done every picture of it is there without the GUI
+// thread having made one, and the paint is sharp again.
 TEST(TableView, ANewScaleIsMadeOnTheWorkersAndThenPaintedSharp)
 {
     SmallTable t;
@@ -354,7 +367,10 @@ TEST(TableView, ANewScaleIsMadeOnTheWorkersAndThenPaintedSharp)
     }
     ASSERT_TRUE(WaitForCardArt(&view));
     for (int n = 1; n <= 52; ++n) EXPECT_FALSE(ReadyCardPixmap(CardArtKind::Face, n, size).isNull()) << n;
-    for (int n = 1; n <= NumBackDesigns; ++n) EXPECT_FALSE(ReadyCardPixmap(CardArtKind::Back, n, size).isNull());
+    // Of the backs, the table's (its cards' design 5, and design 2 as a mark): the other designs cost as much
+    // as a dozen faces each and are not shown.
+    for (int n = 1; n <= NumBackDesigns; ++n)
+        EXPECT_EQ(KeptCardArt(CardArtKind::Back, n, size).Pixmap.isNull(), n != 5 && n != 2) << "back " << n;
     for (int n = 1; n <= NumSymbols; ++n) EXPECT_FALSE(ReadyCardPixmap(CardArtKind::Symbol, n, size).isNull());
     QPainter p(&image);
     EXPECT_TRUE(view.PaintPicture(p, 1.0, QRect(0, 0, 600, 500)));
@@ -380,14 +396,23 @@ TEST(TableView, AResizeShowsScaledStandInsAndAsksForPicturesOnceItStaysPut)
         const CardArtSize size = CardArtSizeFor(factor, dpr);
         SCOPED_TRACE(size.Width);
         EXPECT_TRUE(KeptCardArt(CardArtKind::Face, 40, size).Pixmap.isNull()) << "asked for while resizing";
-        // The ace of spades at (90, 3), from its classic picture scaled smoothly to the size.
-        const QImage expected = CardPixmap(CardArtKind::Face, 40, dpr)
-                                    .toImage()
-                                    .scaled(size.Width, size.Height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-                                    .convertToFormat(QImage::Format_ARGB32);
-        const QPoint at = QPointF(90 * factor * dpr, 3 * factor * dpr).toPoint();
-        const QRect middle(size.Width / 4, size.Height / 4, size.Width / 2, size.Height / 2);
-        EXPECT_EQ(image.copy(middle.translated(at)), Plain(expected.copy(middle)));
+        // The ace of spades at (90, 3), scaled as it is drawn, and back design 2 as a mark at (250, 3), scaled
+        // once for the size: each from its classic picture scaled smoothly to the size.
+        const struct {
+            CardArtKind Kind;
+            int Number, X, Y;
+        } shown[] = {{CardArtKind::Face, 40, 90, 3}, {CardArtKind::Back, 2, 250, 3}};
+        for (const auto& c : shown) {
+            const QImage expected =
+                CardPixmap(c.Kind, c.Number, dpr)
+                    .toImage()
+                    .scaled(size.Width, size.Height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                    .convertToFormat(QImage::Format_ARGB32);
+            const QPoint at = QPointF(c.X * factor * dpr, c.Y * factor * dpr).toPoint();
+            const QRect middle(size.Width / 4, size.Height / 4, size.Width / 2, size.Height / 2);
+            // Within a step of a channel: a stretch that is not smooth is off by a hundred at the lines.
+            EXPECT_LE(MaxDifference(image.copy(middle.translated(at)), Plain(expected.copy(middle))), 2) << c.X;
+        }
     }
     const CardArtSize settled = CardArtSizeFor(1.16, dpr);
     QTest::qWait(SizeSettleMs + 50);
@@ -399,12 +424,83 @@ TEST(TableView, AResizeShowsScaledStandInsAndAsksForPicturesOnceItStaysPut)
     QPainter p(&sharp);
     EXPECT_TRUE(view.PaintPicture(p, dpr, QRect(QPoint(0, 0), area)));
 
-    // A jump of a third within the settling time is a coarse step: its pictures are asked for at once.
+    // A jump of a third within the settling time is a coarse step: the pictures it shows are asked for at
+    // once, and the rest of the size's set once it stays put.
     view.SetTableScale(1.2);
     view.SetTableScale(1.6);
     PaintView(view, area, dpr);
     ASSERT_TRUE(WaitForCardArt(&view));
-    EXPECT_FALSE(KeptCardArt(CardArtKind::Face, 40, CardArtSizeFor(1.6, dpr)).Pixmap.isNull());
+    const CardArtSize coarse = CardArtSizeFor(1.6, dpr);
+    EXPECT_FALSE(KeptCardArt(CardArtKind::Face, 40, coarse).Pixmap.isNull());
+    EXPECT_TRUE(KeptCardArt(CardArtKind::Face, 1, coarse).Pixmap.isNull()) << "not on the table";
+    QTest::qWait(SizeSettleMs + 50);
+    PaintView(view, area, dpr);
+    ASSERT_TRUE(WaitForCardArt(&view));
+    EXPECT_FALSE(KeptCardArt(CardArtKind::Face, 1, coarse).Pixmap.isNull());
+}
+
+// The player resizes a shown table a little: even its first step asks for nothing, the table shows the
+// stand-ins, and once the size stays put the pictures are made and painted without a paint of stand-ins
+// between.
+TEST(TableView, TheFirstStepOfAResizeWaitsUntilTheSizeStaysPut)
+{
+    SmallTable t;
+    FinishGlides(t.Lib);
+    CardTableView view(t.Lib);
+    view.SetTableColor(Green);
+    view.OnResize = [&] { view.FitToWidget(400, 300, 0.5, 3.0); };
+    view.resize(400, 300);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    const qreal dpr = view.devicePixelRatioF();
+    ASSERT_TRUE(PrepareCardArt(CardArtSizeFor(view.TableFactor(), dpr)));
+    int paints = 0;
+    view.OnPaint = [&] { ++paints; };
+    view.repaint();
+    view.resize(440, 330);
+    const CardArtSize size = CardArtSizeFor(1.1, dpr);
+    ASSERT_EQ(CardArtSizeFor(view.TableFactor(), dpr), size);
+    view.repaint();
+    ASSERT_TRUE(WaitForCardArt(&view));
+    EXPECT_TRUE(KeptCardArt(CardArtKind::Face, 40, size).Pixmap.isNull()) << "asked for while resizing";
+    const int before = paints;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !KeptCardArt(CardArtKind::Face, 40, size).Pixmap.isNull(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return paints > before; }, 5000));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(paints, before + 1) << "painted once, with the pictures of the size";
+    QImage image(view.size() * dpr, QImage::Format_ARGB32_Premultiplied);
+    QPainter p(&image);
+    EXPECT_TRUE(view.PaintPicture(p, dpr, view.rect()));
+}
+
+// A shown table resized far from every size kept (a window maximised) is painted sharp as soon as the
+// pictures it shows are made, not only once the size has stayed put.
+TEST(TableView, AJumpFarFromEverySizeKeptIsPaintedSharpAsItsPicturesCome)
+{
+    SmallTable t;
+    FinishGlides(t.Lib);
+    CardTableView view(t.Lib);
+    view.SetTableColor(Green);
+    view.OnResize = [&] { view.FitToWidget(400, 300, 0.5, 3.0); };
+    view.resize(400, 300);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    const qreal dpr = view.devicePixelRatioF();
+    ASSERT_TRUE(PrepareCardArt(CardArtSizeFor(view.TableFactor(), dpr)));
+    view.repaint();
+    std::vector<qint64> paints;
+    QElapsedTimer since;
+    view.OnPaint = [&] { paints.push_back(since.elapsed()); };
+    since.start();
+    view.resize(920, 690);
+    const CardArtSize size = CardArtSizeFor(2.3, dpr);
+    ASSERT_EQ(CardArtSizeFor(view.TableFactor(), dpr), size);
+    view.repaint();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !KeptCardArt(CardArtKind::Face, 40, size).Pixmap.isNull(); }, 5000));
+    if (since.elapsed() >= SizeSettleMs) GTEST_SKIP() << "the pictures came too late to tell";
+    const size_t before = paints.size();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return paints.size() > before; }, 5000));
+    EXPECT_LT(paints.back(), SizeSettleMs) << "painted again only once the size stayed put";
 }
 
 TEST(TableView, InitializeDeckStartsThePicturesOfTheScreen)

@@ -33,7 +33,7 @@ snapshot() {
 spent() { awk 'NR == FNR { t[$1] = $2; next } { d += $2 - ($1 in t ? t[$1] : 0) } END { printf "%d\n", d }' <(echo "$1") <(echo "$2"); }
 window() { cut -d' ' -f1 "/proc/$apid/task/$apid/schedstat"; }
 
-wid=$(xdotool search --onlyvisible --pid "$apid" | tail -n 1)
+wid=$(bench_window)
 eval "$(xdotool getwindowgeometry --shell "$wid")"
 w=$WIDTH h=$HEIGHT
 s0=$(snapshot); w0=$(window)

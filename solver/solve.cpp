@@ -159,6 +159,7 @@ SearchEnd Search(SolverWorkspace& ws, const SolverState& root, MoveSet set, cons
     SeenOrStore(ws.Table, root.Key.data(), 0);
     AddToLine(ws.Line, root.Key.data());
 
+    const bool rootSettled = IsSettled(ctx, root);  // every position after it is
     const int64_t first = positions;
     bool incomplete = false;
     while (!frames.empty()) {
@@ -171,7 +172,7 @@ SearchEnd Search(SolverWorkspace& ws, const SolverState& root, MoveSet set, cons
         }
         const SolverMove m = moves[f.NextMove++];
         SolverState child = f.State;
-        MakeMove(ctx, child, m, report);
+        MakeMove(ctx, child, m, report, frames.size() > 1 || rootSettled);
         ++positions;
         if ((positions - first) % CheckEvery == 0 &&
             (Cancelled(limits) || (limits.Positions > 0 && positions - first >= limits.Positions) ||

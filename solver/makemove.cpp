@@ -167,6 +167,19 @@ struct Edit {
         return false;
     }
 
+    // After a move from a settled position that sent nothing home, whether one of the tops the move made
+    // (where it took from, where it put to, the stock's) could go home: the foundations take what they took
+    // before, and every other top is the one that could not go home then.
+    bool NewTopGoesHome(const SolverMove& m) const
+    {
+        const CardSet home = HomeTakes(Ctx, S);
+        auto goes = [&](uint8_t top) { return top != SolverNoCard && CardFaceUp(top) && Holds(home, CardValue(top)); };
+        const int flat = Ctx.Rules.NumFlatPiles;
+        if (m.From < flat && goes(SourceTop(m.From))) return true;
+        if (m.To < flat && goes(SourceTop(m.To))) return true;
+        return goes(SourceTop(SolverRules::StockSource));
+    }
+
     // RunAutoPlay: passes over the sources in pile order until one moves nothing; each source gives its top
     // card to the first foundation that takes it for as long as it can, with a turn-up after every card.
     void AutoPlay()
@@ -208,7 +221,7 @@ struct Edit {
 
 }  // namespace
 
-void MakeMove(const SolverContext& ctx, SolverState& s, const SolverMove& m, MoveReport* report)
+void MakeMove(const SolverContext& ctx, SolverState& s, const SolverMove& m, MoveReport* report, bool settled)
 {
     Edit e{ctx, s, report};
     const SolverRules& r = ctx.Rules;
@@ -234,7 +247,7 @@ void MakeMove(const SolverContext& ctx, SolverState& s, const SolverMove& m, Mov
             e.Put(m.To, cards, m.Count);
     }
     if (r.TurnUp) e.TurnUpTableau();
-    if (r.AutoPlay) e.AutoPlay();
+    if (r.AutoPlay && !(settled && m.To < FoundationId && !e.NewTopGoesHome(m))) e.AutoPlay();
     e.Done();
 }
 

@@ -15,8 +15,11 @@ struct MoveReport {
 };
 
 // Makes the move and what follows it by itself; keeps the key up to date. `report`, when given, gathers
-// what the move found out (it is only ever set, never cleared).
-void MakeMove(const SolverContext& ctx, SolverState& s, const SolverMove& m, MoveReport* report = nullptr);
+// what the move found out (it is only ever set, never cleared). `settled` says the state is settled
+// (IsSettled) before the move, as every position a search reaches is: auto-play then looks first at the
+// piles the move changed, and only where one of their tops goes home at the whole table.
+void MakeMove(const SolverContext& ctx, SolverState& s, const SolverMove& m, MoveReport* report = nullptr,
+              bool settled = false);
 
 // Whether the table has nothing left to do by itself: no exposed face-down card waits to be turned up,
 // no card waits for auto-play. Play always leaves a position so; a position read from a file may not be.

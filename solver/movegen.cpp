@@ -21,6 +21,10 @@ bool NeverNeededAgain(const SolverContext& ctx, const SolverState& s, int value)
 
 // Collects the moves of one position.
 struct Generator {
+    Generator(const SolverContext& ctx, const SolverState& s, SolverMove* out, MoveSet set)
+        : Ctx(ctx), S(s), Out(out), Set(set)
+    {
+    }
     const SolverContext& Ctx;
     const SolverState& S;
     SolverMove* Out;
@@ -28,9 +32,36 @@ struct Generator {
     int Count = 0;
     int FirstEmptyTableau = -1;
     bool SafeFound = false;
-    CardSet Home = 0;                                                     // what the foundations take now
-    std::array<CardSet, SolverMaxFlatPiles> TakesSingle{}, TakesGroup{};  // what each flat pile takes now
-    std::array<bool, SolverMaxFlatPiles> Empty{};
+    CardSet Home = 0;  // what the foundations take now
+    // What each flat pile takes now, and whether it is empty: set for the table's piles only (no zeroing,
+    // which cost a fifth of the generator's time).
+    std::array<CardSet, SolverMaxFlatPiles> TakesSingle, TakesGroup;
+    std::array<bool, SolverMaxFlatPiles> Empty;
+    // The piles that take a card, by the card: a pile whose top takes a few cards is entered under each of
+    // them; a pile that takes many (an empty one, most often) is asked card by card (Wide), so that a card's
+    // targets are found without asking every pile.
+    static constexpr int FewCards = 4;
+    std::array<uint16_t, 52> SingleTakers, GroupTakers;
+    uint16_t WideSingle = 0, WideGroup = 0;
+
+    static void Enter(std::array<uint16_t, 52>& takers, uint16_t& wide, CardSet takes, int j)
+    {
+        for (int k = 0; k < FewCards && takes; ++k, takes &= takes - 1)
+            takers[__builtin_ctzll(takes)] |= static_cast<uint16_t>(1u << j);
+        if (takes) wide |= static_cast<uint16_t>(1u << j);  // the cards entered above are found again: no harm
+    }
+
+    // The flat piles that take `lead` (leading `count` cards), in pile order.
+    uint32_t TakersOf(int lead, int count) const
+    {
+        const bool single = count == 1;
+        uint32_t to = single ? SingleTakers[lead] : GroupTakers[lead];
+        for (uint32_t w = single ? WideSingle : WideGroup; w; w &= w - 1) {
+            const int j = __builtin_ctz(w);
+            if (Holds(single ? TakesSingle[j] : TakesGroup[j], lead)) to |= 1u << j;
+        }
+        return to;
+    }
 
     void Add(int from, int to, int count, int score)
     {
@@ -67,8 +98,8 @@ struct Generator {
             }
         }
 
-        for (int j = 0; j < r.NumFlatPiles; ++j) {
-            if (j == from || !Holds(count == 1 ? TakesSingle[j] : TakesGroup[j], lead)) continue;
+        for (uint32_t to = TakersOf(lead, count) & ~(1u << from); to; to &= to - 1) {
+            const int j = __builtin_ctz(to);
             const bool empty = Empty[j];
             if (empty && Ctx.TableauSymmetric && j < r.NumTableaus) {
                 // The empty tableau piles can be exchanged for one another: one stands for all. A whole pile
@@ -101,11 +132,17 @@ struct Generator {
     {
         const SolverRules& r = Ctx.Rules;
         Home = HomeTakes(Ctx, S);
+        bool groups = false;
+        for (int j = 0; j < r.NumFlatPiles; ++j) groups = groups || r.Fans[j];
+        SingleTakers.fill(0);
+        if (groups) GroupTakers.fill(0);
         for (int j = 0; j < r.NumFlatPiles; ++j) {
             Empty[j] = S.Start[j + 1] == S.Start[j];
             const int top = Empty[j] ? 0 : CardValue(PileTop(S, j)) + 1;
             TakesSingle[j] = Ctx.FlatTakesSingle[j][top];
             TakesGroup[j] = Ctx.FlatTakesGroup[j][top];
+            Enter(SingleTakers, WideSingle, TakesSingle[j], j);
+            if (groups) Enter(GroupTakers, WideGroup, TakesGroup[j], j);
             if (Empty[j] && j < r.NumTableaus && FirstEmptyTableau < 0) FirstEmptyTableau = j;
         }
         for (int i = 0; i < r.NumFlatPiles && !SafeFound; ++i) {
@@ -135,7 +172,7 @@ struct Generator {
 
 int GenerateMoves(const SolverContext& ctx, const SolverState& s, SolverMove* out, MoveSet set)
 {
-    Generator g{ctx, s, out, set};
+    Generator g(ctx, s, out, set);
     g.Run();
     return g.Count;
 }

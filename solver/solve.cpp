@@ -125,9 +125,12 @@ struct SearchLimits {
 
 bool Cancelled(const SearchLimits& limits) { return limits.Cancel && limits.Cancel->load(std::memory_order_relaxed); }
 
-// One depth-first search over the given moves from the root, with a fresh table of positions seen.
-SearchEnd Search(SolverWorkspace& ws, const SolverState& root, MoveSet set, const SearchLimits& limits,
-                 int64_t& positions, std::vector<SolverMove>& line, uint64_t shuffle = 0, MoveReport* report = nullptr)
+// One depth-first search over the given moves from the root, with a fresh table of positions seen; or, with
+// `resume`, the search that stopped in `mem` for its budget going on where it stopped (its root, moves and
+// shuffle the same). The search's report is mem.Place.Report.
+SearchEnd Search(const SolverContext& ctx, SearchMemory& mem, const SolverState& root, MoveSet set,
+                 const SearchLimits& limits, int64_t& positions, std::vector<SolverMove>& line, uint64_t shuffle = 0,
+                 bool resume = false)
 {
     // A probe of a restarting search mixes some chance into the order of moves of nearly equal promise.
     auto stir = [&](SolverMove* first, int count, uint64_t key) {
@@ -135,72 +138,81 @@ SearchEnd Search(SolverWorkspace& ws, const SolverState& root, MoveSet set, cons
         for (int k = 0; k < count; ++k)
             first[k].Score += static_cast<int32_t>(hashing::SplitMix(shuffle ^ key ^ static_cast<uint64_t>(k)) % 150);
     };
-    const SolverContext& ctx = ws.Context;
-    std::vector<SearchFrame>& frames = ws.Frames;
-    std::vector<SolverMove>& moves = ws.Moves;
-    BeginSearch(ws.Table);
-    frames.clear();
-    ResetLine(ws.Line);
-    size_t movesTop = 0;
+    std::vector<SearchFrame>& frames = mem.Frames;
+    std::vector<SolverMove>& moves = mem.Moves;
+    SearchPlace& place = mem.Place;
+    MoveReport* report = set == MoveSet::Complete ? &place.Report : nullptr;
     auto roomForMoves = [&] {
-        if (moves.size() < movesTop + MaxMovesPerPosition + 1) moves.resize(2 * (movesTop + MaxMovesPerPosition + 1));
+        if (moves.size() < place.MovesTop + MaxMovesPerPosition + 1)
+            moves.resize(2 * (place.MovesTop + MaxMovesPerPosition + 1));
     };
+    if (!(resume && place.Started)) {
+        place = SearchPlace{};
+        BeginSearch(mem.Table);
+        frames.clear();
+        ResetLine(mem.Line);
+        if (HasStuckCard(ctx, root)) return SearchEnd::Exhausted;  // once, whatever the table
+        // The start: its moves, and the move that moves nothing when the table has something left to tidy.
+        roomForMoves();
+        int n = 0;
+        if (SettleMove(ctx, root, moves[0])) ++n;
+        n += GenerateMoves(ctx, root, &moves[n], set);
+        stir(&moves[0], n, root.Key[0]);
+        SortMoves(&moves[0], &moves[n]);
+        frames.push_back(SearchFrame{root, 0, static_cast<uint32_t>(n), 0});
+        place.MovesTop = n;
+        SeenOrStore(mem.Table, root.Key.data(), 0);
+        AddToLine(mem.Line, root.Key.data());
+        place.Started = true;
+    }
 
-    if (HasStuckCard(ctx, root)) return SearchEnd::Exhausted;  // once, whatever the table
-    // The start: its moves, and the move that moves nothing when the table has something left to tidy.
-    roomForMoves();
-    int n = 0;
-    if (SettleMove(ctx, root, moves[0])) ++n;
-    n += GenerateMoves(ctx, root, &moves[n], set);
-    stir(&moves[0], n, root.Key[0]);
-    SortMoves(&moves[0], &moves[n]);
-    frames.push_back(SearchFrame{root, 0, static_cast<uint32_t>(n), 0});
-    movesTop = n;
-    SeenOrStore(ws.Table, root.Key.data(), 0);
-    AddToLine(ws.Line, root.Key.data());
-
+    const bool rootSettled = IsSettled(ctx, root);  // every position after it is
     const int64_t first = positions;
-    bool incomplete = false;
     while (!frames.empty()) {
         SearchFrame& f = frames.back();
         if (f.NextMove == f.EndMove) {
-            RemoveFromLine(ws.Line, f.State.Key.data());
-            movesTop = f.FirstMove;
+            RemoveFromLine(mem.Line, f.State.Key.data());
+            place.MovesTop = f.FirstMove;
             frames.pop_back();
             continue;
         }
         const SolverMove m = moves[f.NextMove++];
         SolverState child = f.State;
-        MakeMove(ctx, child, m, report);
+        MakeMove(ctx, child, m, report, frames.size() > 1 || rootSettled);
         ++positions;
-        if ((positions - first) % CheckEvery == 0 &&
-            (Cancelled(limits) || (limits.Positions > 0 && positions - first >= limits.Positions) ||
-             (limits.Seconds > 0 && SecondsSince(limits.Start) >= limits.Seconds)))
+        const int64_t spent = positions - first;
+        if ((spent % CheckEvery == 0 || spent == limits.Positions) &&
+            (Cancelled(limits) || (limits.Positions > 0 && spent >= limits.Positions) ||
+             (limits.Seconds > 0 && SecondsSince(limits.Start) >= limits.Seconds))) {
+            --f.NextMove;  // the move is made (and counted) again when the search goes on
             return SearchEnd::OutOfBudget;
+        }
         if (IsWon(child)) {
             line.clear();
             for (const SearchFrame& step : frames) line.push_back(moves[step.NextMove - 1]);
+            place.Started = false;
             return SearchEnd::Won;
         }
         const int depth = static_cast<int>(frames.size());
-        if (SeenOrStore(ws.Table, child.Key.data(), depth)) continue;
-        if (LineHolds(ws.Line, child.Key.data())) continue;
+        if (SeenOrStore(mem.Table, child.Key.data(), depth)) continue;
+        if (LineHolds(mem.Line, child.Key.data())) continue;
         if (ctx.LookForStuckCards && HasStuckCard(ctx, child)) continue;  // lost: a card there never moves again
         roomForMoves();
-        const int count = GenerateMoves(ctx, child, &moves[movesTop], set);
+        const int count = GenerateMoves(ctx, child, &moves[place.MovesTop], set);
         if (count == 0) continue;
         if (frames.size() >= MaxLineLength) {
-            incomplete = true;
+            place.Incomplete = true;
             continue;
         }
-        stir(&moves[movesTop], count, child.Key[0]);
-        SortMoves(&moves[movesTop], &moves[movesTop + count]);
-        const uint32_t firstMove = static_cast<uint32_t>(movesTop);
-        movesTop += count;
+        stir(&moves[place.MovesTop], count, child.Key[0]);
+        SortMoves(&moves[place.MovesTop], &moves[place.MovesTop + count]);
+        const uint32_t firstMove = static_cast<uint32_t>(place.MovesTop);
+        place.MovesTop += count;
         frames.push_back(SearchFrame{child, firstMove, firstMove + static_cast<uint32_t>(count), firstMove});
-        AddToLine(ws.Line, child.Key.data());
+        AddToLine(mem.Line, child.Key.data());
     }
-    return incomplete ? SearchEnd::Incomplete : SearchEnd::Exhausted;
+    place.Started = false;
+    return place.Incomplete ? SearchEnd::Incomplete : SearchEnd::Exhausted;
 }
 
 // How far into the budget the first glance for a win, the first complete search and the streamlined search
@@ -248,7 +260,7 @@ SearchEnd QuickSearch(SolverWorkspace& ws, const SolverState& root, const Search
     for (int64_t probe = firstProbe; probe < endProbe && !over(); ++probe) {
         SearchLimits l = limits;
         l.Positions = left(probe == 0 ? 8 * ProbeUnit : ProbeUnit * Luby(probe));
-        const SearchEnd end = Search(ws, root, MoveSet::Streamlined, l, positions, line,
+        const SearchEnd end = Search(ws.Context, ws.Quick, root, MoveSet::Streamlined, l, positions, line,
                                      probe == 0 ? 0 : hashing::SplitMix(static_cast<uint64_t>(probe)));
         if (end == SearchEnd::Won) return end;
         if (end != SearchEnd::OutOfBudget) return end;  // the streamlined moves are all searched: no win there
@@ -284,8 +296,14 @@ SolveResult Solve(const SolverPosition& position, const SolveBudget& budget, con
         result.Unsupported = position.Unsupported;
         return result;
     }
-    LimitTable(ws.Table, budget.TableBytes);
-    ws.Table.MostBytes = 0;
+    // The search of every move has the table's memory, the quick searches a table of an eighth of it beside;
+    // neither goes on with a search of an earlier position.
+    LimitTable(ws.Complete.Table, budget.TableBytes);
+    LimitTable(ws.Quick.Table, budget.TableBytes / 8);
+    for (SearchMemory* mem : {&ws.Quick, &ws.Complete}) {
+        mem->Table.MostBytes = 0;
+        mem->Place.Started = false;
+    }
     MakeContext(position.Rules, ws.Context);
 
     SolverState root = position.State;
@@ -302,15 +320,15 @@ SolveResult Solve(const SolverPosition& position, const SolveBudget& budget, con
         return l;
     };
     std::vector<SolverMove> line;  // the win, when one is found
+    // The search of every move; a later call goes on where the last ran out of budget.
     auto complete = [&](const SearchLimits& limits) {
-        MoveReport report;
-        SearchEnd e = Search(ws, root, MoveSet::Complete, limits, result.Positions, line, 0, &report);
-        if (e == SearchEnd::Exhausted && report.AutoPlayMightChoose) {
+        SearchEnd e = Search(ws.Context, ws.Complete, root, MoveSet::Complete, limits, result.Positions, line, 0, true);
+        if (e == SearchEnd::Exhausted && ws.Complete.Place.Report.AutoPlayMightChoose) {
             // Somewhere auto-play could have chosen by the order of the piles: the lines of exchanged piles were
             // not all alike, so search them all, the piles kept apart (from now on).
             MakeContext(position.Rules, ws.Context, false);
             ComputeKeys(ws.Context, root);
-            e = Search(ws, root, MoveSet::Complete, limits, result.Positions, line);
+            e = Search(ws.Context, ws.Complete, root, MoveSet::Complete, limits, result.Positions, line);
         }
         return e;
     };
@@ -318,7 +336,7 @@ SolveResult Solve(const SolverPosition& position, const SolveBudget& budget, con
     if (!IsWon(root)) {
         // A glance for a win among the moves wins are usually made of finds most wins at once; a short search
         // of every move then settles small positions, won or lost; then a longer look for a win; then the search
-        // of every move again, which alone can prove a position lost, with what is left.
+        // of every move goes on where it stopped, with what is left: it alone can prove a position lost.
         auto more = [&] { return end != SearchEnd::Won && end != SearchEnd::Exhausted && !Cancelled(upTo(1, 0)); };
         bool streamlinedDone = false;  // every streamlined line was searched: no win among them
         auto glance = [&](double share, int64_t cap, int64_t firstProbe = 0, int64_t endProbe = INT64_MAX) {
@@ -355,10 +373,42 @@ SolveResult Solve(const SolverPosition& position, const SolveBudget& budget, con
                     : end == SearchEnd::Exhausted ? Verdict::NotWinnable
                                                   : Verdict::Unknown;
     result.Cancelled = Cancelled(SearchLimits{start, 0, 0, cancel});
-    result.TableBytes = ws.Table.MostBytes;
+    result.TableBytes = ws.Complete.Table.MostBytes + ws.Quick.Table.MostBytes;
     // What the search held goes back to the system: a table being played keeps nothing between searches, and
     // the next search grows its table again from small.
-    ReleaseTable(ws.Table);
+    for (SearchMemory* mem : {&ws.Quick, &ws.Complete}) {
+        ReleaseTable(mem->Table);
+        mem->Place.Started = false;
+    }
     result.Seconds = SecondsSince(start);
+    return result;
+}
+
+SolveResult SearchEveryMoveInSlices(const SolverPosition& position, int64_t slice, int mostSlices, size_t tableBytes,
+                                    SolverWorkspace& ws, int& slices)
+{
+    SolveResult result;
+    LimitTable(ws.Complete.Table, tableBytes);
+    ws.Complete.Place.Started = false;
+    MakeContext(position.Rules, ws.Context);
+    SolverState root = position.State;
+    ComputeKeys(ws.Context, root);
+    std::vector<SolverMove> line;
+    SearchEnd end = SearchEnd::Won;
+    slices = 0;
+    if (!IsWon(root)) {
+        do {
+            const SearchLimits limits{Clock::now(), 0, slice, nullptr};
+            end = Search(ws.Context, ws.Complete, root, MoveSet::Complete, limits, result.Positions, line, 0, true);
+            ++slices;
+        } while (end == SearchEnd::OutOfBudget && slices < mostSlices);
+    }
+    if (end == SearchEnd::Won)
+        for (const SolverMove& m : line) result.Moves.push_back(ToPlayerMove(position.Rules, m));
+    result.Answer = end == SearchEnd::Won         ? Verdict::Winnable
+                    : end == SearchEnd::Exhausted ? Verdict::NotWinnable
+                                                  : Verdict::Unknown;
+    ReleaseTable(ws.Complete.Table);
+    ws.Complete.Place.Started = false;
     return result;
 }

@@ -26,7 +26,9 @@ const char* VerdictText(Verdict v);  // "winnable", "not winnable", "unknown"
 struct SolveBudget {
     double Seconds = 10;
     int64_t Positions = 0;
-    size_t TableBytes = size_t{64} << 20;  // memory for the positions already searched
+    // Memory for the positions already searched by the search of every move; the quick searches for a win
+    // keep theirs in an eighth as much beside it.
+    size_t TableBytes = size_t{64} << 20;
 };
 
 struct SolveResult {
@@ -45,3 +47,10 @@ struct SolveResult {
 SolveResult Solve(const SolverPosition& position, const SolveBudget& budget, const std::atomic<bool>* cancel = nullptr);
 SolveResult Solve(const SolverPosition& position, const SolveBudget& budget, const std::atomic<bool>* cancel,
                   SolverWorkspace& workspace);
+
+// The search of every move alone, stopped every `slice` positions and gone on with where
+// it stopped, as Solve goes on with it after its quick searches, at most `mostSlices` times: it makes the same
+// positions (and the move each part stopped at once more) and gives the same answer as one search of the same positions
+// in all. `slices` says how many parts it ran in.
+SolveResult SearchEveryMoveInSlices(const SolverPosition& position, int64_t slice, int mostSlices, size_t tableBytes,
+                                    SolverWorkspace& workspace, int& slices);

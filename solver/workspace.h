@@ -23,10 +23,29 @@ struct LineKeys {
     size_t Count = 0;
 };
 
-struct SolverWorkspace {
+// Where a depth-first search stood when its budget ran out, so that it can go on from there later: the
+// line, the moves still to try and the positions seen stay in its memory.
+struct SearchPlace {
+    bool Started = false;     // a search stopped and may go on
+    size_t MovesTop = 0;      // the moves of the line's positions end here
+    bool Incomplete = false;  // a line was cut off for its length
+    MoveReport Report;        // what its moves found out so far
+};
+
+// The memory of one depth-first search: the positions it has seen, its line with the moves still to try at
+// every step, and where it stopped.
+struct SearchMemory {
     TranspositionTable Table;
-    SolverContext Context;
     std::vector<SearchFrame> Frames;
     std::vector<SolverMove> Moves;
     LineKeys Line;
+    SearchPlace Place;
+};
+
+// The search of every move keeps its memory while the quick searches for a win run in their own, and then
+// goes on where it stopped instead of searching what it searched before once more.
+struct SolverWorkspace {
+    SolverContext Context;
+    SearchMemory Complete;
+    SearchMemory Quick;
 };

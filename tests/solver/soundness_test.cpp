@@ -98,3 +98,76 @@ INSTANTIATE_TEST_SUITE_P(RuleSets, PlainSearchAgrees, ::testing::ValuesIn(RuleSe
 });
 
 }  // namespace
+
+// A search of every move that runs out of its share goes on later where it stopped: it must answer as the
+// search that was never cut. On small positions of the reduced tables, a budget so short that the search of
+// every move is cut before it is done gives the answers of a long budget wherever it gives one, and the losses
+// it proves after being cut are counted, so that going on is seen to be needed.
+TEST(SearchGoneOnWith, AnswersAsOneNeverCut)
+{
+    constexpr int64_t Short = 8000;
+    int provenAfterCut = 0;
+    for (const RuleSet& rules : RuleSets) {
+        if (rules.MinLost == 0) continue;
+        Table t;
+        enginetest::SetUpTable(t, rules.Game, rules.Rules);
+        std::mt19937_64 rng(std::hash<std::string>{}(rules.Name) ^ 0x5EED);
+        SolveBudget longBudget;
+        longBudget.Seconds = 0;
+        longBudget.Positions = 2'000'000;
+        longBudget.TableBytes = 16 << 10;
+        SolveBudget shortBudget = longBudget;
+        shortBudget.Positions = Short;
+        SolverWorkspace workspace;
+        for (int c = 0; c < 200; ++c) {
+            const bool autoPlay = c % 2 == 0;
+            if (c % 4 < 2)
+                RigEndgame(t, rng, t.LastTableau + 2 + static_cast<int>(rng() % 8), autoPlay);
+            else
+                RigTangle(t, rng, autoPlay);
+            const Position start = t;
+            const SolveResult cut = Solve(PositionOf(start), shortBudget, nullptr, workspace);
+            if (cut.Answer == Verdict::Unknown) continue;
+            const SolveResult whole = Solve(PositionOf(start), longBudget, nullptr, workspace);
+            ASSERT_EQ(cut.Answer, whole.Answer) << rules.Name << ", case " << c;
+            // The first search of every move stops at an eighth of the budget: a loss proven later went on.
+            if (cut.Answer == Verdict::NotWinnable && cut.Positions > Short / 8) ++provenAfterCut;
+        }
+    }
+    std::printf("%d losses proven by a search of every move that was cut and went on\n", provenAfterCut);
+    EXPECT_GE(provenAfterCut, 20);
+}
+
+// The same, move by move: the search of every move stopped every 50 positions and gone on with makes exactly
+// the positions of one never stopped (and the move each part stopped at once more) and gives its answer and line.
+TEST(SearchGoneOnWith, MakesThePositionsOfOneNeverCut)
+{
+    constexpr int Slices = 2000;
+    int cuts = 0, compared = 0;
+    for (const RuleSet& rules : RuleSets) {
+        Table t;
+        enginetest::SetUpTable(t, rules.Game, rules.Rules);
+        std::mt19937_64 rng(std::hash<std::string>{}(rules.Name) ^ 0xC07);
+        SolverWorkspace workspace;
+        // Endgames of more cards than above and tangles, with AutoPlay off: searches of thousands of positions.
+        for (int c = 0; c < 20; ++c) {
+            if (c % 2 == 0)
+                RigEndgame(t, rng, t.LastTableau + 12 + static_cast<int>(rng() % 30), false);
+            else
+                RigTangle(t, rng, false);
+            const SolverPosition p = PositionOf(t);
+            int slices = 0;
+            const SolveResult whole = SearchEveryMoveInSlices(p, 50 * Slices, 1, 16 << 10, workspace, slices);
+            if (whole.Answer == Verdict::Unknown) continue;
+            const SolveResult cut = SearchEveryMoveInSlices(p, 50, Slices, 16 << 10, workspace, slices);
+            ASSERT_EQ(cut.Answer, whole.Answer) << rules.Name << ", case " << c;
+            // The move a part stopped at is made again by the next.
+            ASSERT_EQ(cut.Positions - (slices - 1), whole.Positions) << rules.Name << ", case " << c;
+            ASSERT_EQ(cut.Moves, whole.Moves) << rules.Name << ", case " << c;
+            cuts += slices - 1;
+            ++compared;
+        }
+    }
+    std::printf("%d searches compared, cut %d times in all\n", compared, cuts);
+    EXPECT_GE(cuts, 1000);
+}

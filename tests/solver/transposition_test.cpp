@@ -108,7 +108,7 @@ TEST(TranspositionTable, ASearchGivesItsMemoryBackWhenItEnds)
     const SolveResult first = Solve(PositionOf(t), budget, nullptr, workspace);
     EXPECT_GT(first.TableBytes, FirstBytes) << "the search used more than the table starts with";
     EXPECT_LT(first.TableBytes, budget.TableBytes) << "300,000 positions need far less than 64 MiB";
-    EXPECT_EQ(TableBytes(workspace.Table), 0u);
+    EXPECT_EQ(TableBytes(workspace.Complete.Table) + TableBytes(workspace.Quick.Table), 0u);
     // The system has it back, too: the process holds no more than a fraction of what the table held.
     if (before > 0) {
         EXPECT_LT(ResidentBytes(), before + first.TableBytes / 4);

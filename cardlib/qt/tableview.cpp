@@ -471,6 +471,31 @@ QPixmap CardTableView::SymbolOnTable(int symbol, const QPixmap& art) const
     return Symbols[key] = made;
 }
 
+QPixmap CardTableView::StackOnPlace(const QPixmap& art, int count, const QPixmap* beneath, QPoint from) const
+{
+    const auto key = std::make_tuple(art.cacheKey(), count, beneath ? beneath->cacheKey() : 0, from.x(), from.y(),
+                                     beneath ? QRgb{0} : Color.rgba());
+    if (auto kept = Stacks.find(key); kept != Stacks.end()) return kept->second;
+    if (Stacks.size() >= 16) Stacks.clear();  // a stock's few latest heights
+    // Painted as the table paints each picture of it: what is beneath, then every picture of the stack bottom
+    // to top, blended (an opaque pixel blended is itself), so the stack comes out the same to the pixel.
+    const QRect whole(QPoint(), art.size());
+    QImage image(art.size(), QImage::Format_ARGB32_Premultiplied);
+    {
+        QPainter p(&image);
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        if (beneath)
+            p.drawPixmap(whole, *beneath, whole.translated(from));
+        else
+            p.fillRect(whole, Color);
+        p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        for (int k = 0; k < count; ++k) p.drawPixmap(whole, art, whole);
+    }
+    QPixmap made = QPixmap::fromImage(std::move(image));
+    made.setDevicePixelRatio(art.devicePixelRatio());
+    return Stacks[key] = made;
+}
+
 bool CardTableView::PaintPicture(QPainter& p, qreal dpr, const QRegion& area) const
 {
     // Everything is placed on whole device pixels and blitted unscaled, so a card is exactly its picture.
@@ -529,6 +554,36 @@ bool CardTableView::PaintPicture(QPainter& p, qreal dpr, const QRegion& area) co
         put(placeOf(r.PicX, r.PicY), r.FaceUp ? CardArtKind::Face : CardArtKind::Back,
             r.FaceUp ? card : Lib.CurrentBack);
     }
+    // A stack of like pictures on one place (a stock's backs) shows of its lower pictures only the rows of
+    // their rounded corners, each blended over the one beneath: it is painted as one opaque picture, made
+    // once for its height and what lies beneath it, where that is the bare table or one opaque picture.
+    std::vector<Placed> joined;
+    joined.reserve(placed.size());
+    for (size_t i = 0; i < placed.size();) {
+        const Placed& first = placed[i];
+        size_t end = i + 1;
+        while (end < placed.size() && !first.StandIn && placed[end].At == first.At && !placed[end].StandIn &&
+               placed[end].Pixmap.cacheKey() == first.Pixmap.cacheKey())
+            ++end;
+        const Placed* beneath = nullptr;
+        for (auto below = joined.rbegin(); below != joined.rend(); ++below)
+            if (below->At.intersects(first.At)) {
+                beneath = &*below;
+                break;
+            }
+        const bool plain = !beneath || (!beneath->StandIn && beneath->Opaque.contains(first.At));
+        if (end - i < 2 || !plain) {
+            joined.push_back(std::move(placed[i++]));
+            continue;
+        }
+        Placed stack = first;
+        stack.Pixmap = StackOnPlace(first.Pixmap, static_cast<int>(end - i), beneath ? &beneath->Pixmap : nullptr,
+                                    beneath ? first.At.topLeft() - beneath->At.topLeft() : QPoint());
+        stack.Opaque = first.At;
+        joined.push_back(std::move(stack));
+        i = end;
+    }
+    placed.swap(joined);
 
     std::vector<QRect> pieces, table;
     FindWhatShows(placed, parts, pieces, table);

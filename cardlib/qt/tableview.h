@@ -109,6 +109,9 @@ private:
     // it shows.
     void MakeTableArt(const CardArtSize& size) const;
     QPixmap SymbolOnTable(int symbol, const QPixmap& art) const;
+    // A stack of `count` like pictures on one place, as it shows over what lies beneath it (`beneath`, an
+    // opaque picture whose `from` part lies under the stack, or the bare table when null): kept per stack.
+    QPixmap StackOnPlace(const QPixmap& art, int count, const QPixmap* beneath, QPoint from) const;
     CardArt InterimArt(CardArtKind kind, int number, const CardArtSize& size, const CardArt& standIn) const;
     void PaintRings(QPainter& p, const QRegion& area) const;
     int RingLine() const;
@@ -139,6 +142,8 @@ private:
     // The empty-place symbols blended onto the table colour, per symbol and picture.
     mutable std::map<std::tuple<int, int, int, qint64>, QPixmap> Symbols;
     mutable QColor SymbolsColor;
+    // The stacks of like pictures (a stock's backs) as they show, per picture, height and what is beneath.
+    mutable std::map<std::tuple<qint64, int, qint64, int, int, QRgb>, QPixmap> Stacks;
 };
 
 // Starts making the card pictures for the widget's screen on worker threads; 0 when they cannot be made.

@@ -137,6 +137,35 @@ TEST(TableView, AtTheClassicScaleThePictureIsExactlyTheUnscaledOne)
     }
 }
 
+// Stacks of like cards, as a stock holds them (painted as one picture each), come out as every card of
+// them painted in turn: on the bare table, on an empty place's symbol, with a card lying across the top of
+// one and a face on another, and the next height of the same stack after a card has left it.
+TEST(TableView, AStackOfLikeCardsIsEveryCardOfItPaintedInTurn)
+{
+    CardLib lib;
+    SetCurrentBack(lib, 3);
+    DrawSymbol(lib, 1, 100, 3);
+    for (int card = 1; card <= 40; ++card) DealCard(lib, card, 10, 3);    // on the table
+    for (int card = 41; card <= 64; ++card) DealCard(lib, card, 100, 3);  // on a symbol
+    SetCardStatus(lib, 65, true);
+    DealCard(lib, 65, 40, 60);  // across the first stack's foot
+    for (const int card : {66, 67}) {
+        SetCardStatus(lib, card, true);
+        DealCard(lib, card, 100, 3);  // faces on the second
+    }
+    CardTableView view(lib);
+    view.SetTableColor(Green);
+    const QSize size(220, 200);
+    for (const qreal dpr : {1.0, 2.0}) {
+        SCOPED_TRACE(dpr);
+        PrepareCardArt(dpr);
+        EXPECT_EQ(Plain(PaintView(view, size, dpr)), Plain(PaintUnscaled(lib, size, dpr)));
+        DealCard(lib, 40, 10, 110);  // one card less on the first stack
+        EXPECT_EQ(Plain(PaintView(view, size, dpr)), Plain(PaintUnscaled(lib, size, dpr)));
+        DealCard(lib, 40, 10, 3);
+    }
+}
+
 // At factor 2 and an offset, a card of the table at (x, y) covers the pixels from offset + 2 (x, y), 142 x 192
 // of them, with the picture painted at that size (the same as the classic picture at ratio 2), not the
 // classic picture stretched.

@@ -470,19 +470,25 @@ TEST(TableView, AResizeShowsScaledStandInsAndAsksForPicturesOnceItStaysPut)
 
 // The player resizes a shown table a little: even its first step asks for nothing, the table shows the
 // stand-ins, and once the size stays put the pictures are made and painted without a paint of stand-ins
+// The small table shown in a view of 400 x 300 that fits the table to itself, its pictures made.
+bool ShowFitted(CardTableView& view)
+{
+    view.SetTableColor(Green);
+    view.OnResize = [&view] { view.FitToWidget(400, 300, 0.5, 3.0); };
+    view.resize(400, 300);
+    view.show();
+    return QTest::qWaitForWindowExposed(&view) &&
+           PrepareCardArt(CardArtSizeFor(view.TableFactor(), view.devicePixelRatioF()));
+}
+
 // between.
 TEST(TableView, TheFirstStepOfAResizeWaitsUntilTheSizeStaysPut)
 {
     SmallTable t;
     FinishGlides(t.Lib);
     CardTableView view(t.Lib);
-    view.SetTableColor(Green);
-    view.OnResize = [&] { view.FitToWidget(400, 300, 0.5, 3.0); };
-    view.resize(400, 300);
-    view.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    ASSERT_TRUE(ShowFitted(view));
     const qreal dpr = view.devicePixelRatioF();
-    ASSERT_TRUE(PrepareCardArt(CardArtSizeFor(view.TableFactor(), dpr)));
     int paints = 0;
     view.OnPaint = [&] { ++paints; };
     view.repaint();
@@ -509,13 +515,8 @@ TEST(TableView, AJumpFarFromEverySizeKeptIsPaintedSharpAsItsPicturesCome)
     SmallTable t;
     FinishGlides(t.Lib);
     CardTableView view(t.Lib);
-    view.SetTableColor(Green);
-    view.OnResize = [&] { view.FitToWidget(400, 300, 0.5, 3.0); };
-    view.resize(400, 300);
-    view.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    ASSERT_TRUE(ShowFitted(view));
     const qreal dpr = view.devicePixelRatioF();
-    ASSERT_TRUE(PrepareCardArt(CardArtSizeFor(view.TableFactor(), dpr)));
     view.repaint();
     std::vector<qint64> paints;
     QElapsedTimer since;

@@ -468,8 +468,6 @@ TEST(TableView, AResizeShowsScaledStandInsAndAsksForPicturesOnceItStaysPut)
     EXPECT_FALSE(KeptCardArt(CardArtKind::Face, 1, coarse).Pixmap.isNull());
 }
 
-// The player resizes a shown table a little: even its first step asks for nothing, the table shows the
-// stand-ins, and once the size stays put the pictures are made and painted without a paint of stand-ins
 // The small table shown in a view of 400 x 300 that fits the table to itself, its pictures made.
 bool ShowFitted(CardTableView& view)
 {
@@ -481,6 +479,8 @@ bool ShowFitted(CardTableView& view)
            PrepareCardArt(CardArtSizeFor(view.TableFactor(), view.devicePixelRatioF()));
 }
 
+// The player resizes a shown table a little: even its first step asks for nothing, the table shows the
+// stand-ins, and once the size stays put the pictures are made and painted without a paint of stand-ins
 // between.
 TEST(TableView, TheFirstStepOfAResizeWaitsUntilTheSizeStaysPut)
 {

@@ -116,6 +116,8 @@ void ClockLabel::paintEvent(QPaintEvent* event)
         if (!fits) {
             OnDisplay = CanDrawOnDisplay = false;
             setAttribute(Qt::WA_PaintOnScreen, false);
+            setAttribute(Qt::WA_OpaquePaintEvent, false);
+            setAttribute(Qt::WA_NoSystemBackground, false);
             update();
             return;
         }

@@ -566,11 +566,12 @@ bool CardTableView::PaintPicture(QPainter& p, qreal dpr, const QRegion& area) co
                placed[end].Pixmap.cacheKey() == first.Pixmap.cacheKey())
             ++end;
         const Placed* beneath = nullptr;
-        for (auto below = joined.rbegin(); below != joined.rend(); ++below)
-            if (below->At.intersects(first.At)) {
-                beneath = &*below;
-                break;
-            }
+        if (end - i >= 2)  // a run of like pictures: what lies under it
+            for (auto below = joined.rbegin(); below != joined.rend(); ++below)
+                if (below->At.intersects(first.At)) {
+                    beneath = &*below;
+                    break;
+                }
         const bool plain = !beneath || (!beneath->StandIn && beneath->Opaque.contains(first.At));
         if (end - i < 2 || !plain) {
             joined.push_back(std::move(placed[i++]));

@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOption>
+#include <QWindow>
 #include <QtMath>
 
 #include <algorithm>
@@ -64,6 +65,10 @@ void ClockLabel::ShowTime(const QString& text)
         setAttribute(Qt::WA_OpaquePaintEvent);
         setAttribute(Qt::WA_NoSystemBackground);
         setAttribute(Qt::WA_NativeWindow);
+        // Made while the label is shown, its window is placed where the label lies in its parent, which is
+        // not a window: moved to where the label lies in the window it is inside.
+        if (QWindow* own = windowHandle(); own && nativeParentWidget())
+            own->setPosition(mapTo(nativeParentWidget(), QPoint()));
     }
     setText(text);
 }

@@ -7,9 +7,13 @@
 #include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
+#include <QMainWindow>
+#include <QMenuBar>
 #include <QPixmap>
 #include <QScreen>
+#include <QStatusBar>
 #include <QTest>
+#include <QVBoxLayout>
 #include <QWidget>
 
 #include "ui/clocklabel.h"
@@ -31,8 +35,12 @@ QImage Grabbed(QWidget* w) { return w->grab().toImage().convertToFormat(QImage::
 TEST(ClockOnX, DrawsOnTheDisplayWhatALabelPaints)
 {
     ASSERT_EQ(QGuiApplication::platformName(), QLatin1String("xcb"));
-    QWidget window;
-    auto* row = new QHBoxLayout(&window);
+    // As in the table window: the clock a permanent field of a main window's status bar.
+    QMainWindow window;
+    window.menuBar()->addMenu("&Game");
+    window.setCentralWidget(new QWidget);
+    window.centralWidget()->setMinimumSize(400, 200);
+    QStatusBar* bar = window.statusBar();
     // The clock, and its twin: an ordinary label of the same size and text.
     auto* twin = new QLabel(&window);
     auto* clock = new ClockLabel(&window);
@@ -40,7 +48,7 @@ TEST(ClockOnX, DrawsOnTheDisplayWhatALabelPaints)
         label->setContentsMargins(6, 0, 18, 0);
         label->setText("Time: 10:00:00");
         label->setFixedSize(label->sizeHint() + QSize(20, 4));
-        row->addWidget(label);
+        bar->addPermanentWidget(label);
     }
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
@@ -50,6 +58,7 @@ TEST(ClockOnX, DrawsOnTheDisplayWhatALabelPaints)
     EXPECT_TRUE(clock->DrawsOnDisplay());
     EXPECT_NE(clock->internalWinId(), 0u);
     EXPECT_EQ(twin->internalWinId(), 0u) << "its neighbours stay in the window's picture";
+    EXPECT_EQ(bar->internalWinId(), 0u) << "and so does its bar";
 
     for (const char* text : {"Time: 0:01", "Time: 12:59", "Time: 1:00:00"}) {
         clock->ShowTime(text);

@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QFontMetrics>
 #include <QMenuBar>
+#include <QResizeEvent>
 #include <QStatusBar>
 #include <QToolBar>
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include "ui/clocklabel.h"
 #include "ui/elidinglabel.h"
 #include "ui/icons.h"
+#include "ui/roomtogrow.h"
 #include "ui/toolbarpanel.h"
 #include "ui/twips.h"
 
@@ -284,6 +286,12 @@ void GameForm::changeEvent(QEvent* event)
         ClockTimer.stop();
     else if (ClockWanted && !ClockTimer.isActive())
         ClockTimer.start(0);
+}
+
+void GameForm::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    PictureRoom.Resized(*this);
 }
 
 void GameForm::closeEvent(QCloseEvent* event)

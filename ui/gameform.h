@@ -11,6 +11,7 @@
 
 #include "cardlib/qt/tableview.h"
 #include "ui/clocklabel.h"
+#include "ui/roomtogrow.h"
 
 class QAction;
 class QActionGroup;
@@ -105,6 +106,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     // The time field's width for a text: each digit as wide as the widest one, so the next second fits too.
@@ -113,4 +115,5 @@ private:
     bool Unloaded = false;
     bool ClockWanted = false;
     bool AnnouncementFirst = false;
+    RoomToGrow PictureRoom;  // the window's picture made with room for the next steps of a resize
 };

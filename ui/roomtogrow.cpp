@@ -1,0 +1,44 @@
+#include "ui/roomtogrow.h"
+
+#include <QBackingStore>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+
+#include <algorithm>
+#include <cstdint>
+
+namespace {
+
+int64_t Area(QSize s) { return int64_t{s.width()} * s.height(); }
+
+}  // namespace
+
+QSize RoomFor(QSize size, QSize room, QSize most)
+{
+    if (size.isEmpty()) return room;
+    const int64_t needs = Area(size);
+    const int64_t has = room.isEmpty() ? 0 : Area(room);
+    if (needs <= has && 2 * needs > has) return room;
+    if (2 * needs <= has) return size;
+    const int w = std::max(size.width(), std::min(size.width() + size.width() / 4, most.width()));
+    const int h = std::max(size.height(), std::min(size.height() + size.height() / 4, most.height()));
+    return {w, h};
+}
+
+void RoomToGrow::Resized(QWidget& window)
+{
+    // Only X's pictures keep their memory across sizes; elsewhere a second size would be a picture more.
+    static const bool onX = QGuiApplication::platformName() == QLatin1String("xcb");
+    if (!onX || !window.isVisible()) return;
+    QBackingStore* store = window.backingStore();
+    if (!store) return;
+    const QSize size = window.size();
+    const QSize most = window.screen() ? window.screen()->size() : size;
+    const QSize room = RoomFor(size, Kept, most);
+    if (room == Kept) return;
+    Kept = room;
+    // Asked for now, the memory is made at the room's size; when the window paints next, Qt sizes its picture
+    // to the window again in that same memory.
+    if (room != size) store->resize(room);
+}

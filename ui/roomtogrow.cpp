@@ -12,6 +12,16 @@ namespace {
 
 int64_t Area(QSize s) { return int64_t{s.width()} * s.height(); }
 
+// Whether a widget of the window is painting: the window's picture is then in use, and a new size for it would
+// pull it from under the painter (the table fits its window to the screen from within its paint).
+bool Painting(const QWidget& window)
+{
+    if (window.testAttribute(Qt::WA_WState_InPaintEvent)) return true;
+    const QList<QWidget*> widgets = window.findChildren<QWidget*>();
+    return std::any_of(widgets.begin(), widgets.end(),
+                       [](const QWidget* w) { return w->testAttribute(Qt::WA_WState_InPaintEvent); });
+}
+
 }  // namespace
 
 QSize RoomFor(QSize size, QSize room, QSize most)
@@ -30,7 +40,7 @@ void RoomToGrow::Resized(QWidget& window)
 {
     // Only X's pictures keep their memory across sizes; elsewhere a second size would be a picture more.
     static const bool onX = QGuiApplication::platformName() == QLatin1String("xcb");
-    if (!onX || !window.isVisible()) return;
+    if (!onX || !window.isVisible() || Painting(window)) return;
     QBackingStore* store = window.backingStore();
     if (!store) return;
     const QSize size = window.size();

@@ -14,6 +14,9 @@
 #include <QStatusBar>
 #include <QTest>
 
+#include <functional>
+#include <utility>
+
 #include "ui/roomtogrow.h"
 
 namespace {
@@ -41,9 +44,13 @@ TEST(RoomToGrow, TakesAQuarterMoreOnlyWhenOutgrownAndGivesItBackBelowHalf)
 // A field whose picture shows its own size: lines along its right and bottom edges and a pattern that a
 // picture of another size, or one placed elsewhere, would not show alike.
 class Pattern : public QWidget {
+public:
+    std::function<void()> BeforePaint;  // run once at the next paint, before it paints
+
 protected:
     void paintEvent(QPaintEvent*) override
     {
+        if (BeforePaint) std::exchange(BeforePaint, nullptr)();
         QPainter p(this);
         p.fillRect(rect(), QColor(0x80, 0x80, 0x40));
         for (int x = 0; x < width(); x += 7) p.fillRect(x, (x * 3) % height(), 3, 5, Qt::white);
@@ -102,6 +109,35 @@ TEST(RoomToGrow, AWindowGrownStepByStepShowsWhatItPaints)
     EXPECT_GE(window.Room.Room().height(), window.height());
     EXPECT_GT(window.Asked, 0) << "the picture was given room to grow";
     EXPECT_LE(window.Asked, steps / 4) << "only now and then";
+}
+
+TEST(RoomToGrow, AWindowResizedFromWithinItsPaintPaintsOn)
+{
+    // As the table fits its window to the screen from within its paint: the window's picture is in use then.
+    Window window;
+    window.statusBar()->showMessage("Deal 7");
+    auto* pattern = new Pattern;
+    window.setCentralWidget(pattern);
+    window.resize(500, 400);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QTest::qWait(50);
+    bool resized = false;
+    pattern->BeforePaint = [&] {
+        window.resize(500, 360);
+        resized = true;
+    };
+    pattern->update();
+    QImage shown, painted;
+    for (int t = 0; t < 50; ++t) {
+        QTest::qWait(10);
+        painted = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        shown = OnScreen(&window);
+        if (resized && shown == painted) break;
+    }
+    ASSERT_TRUE(resized);
+    EXPECT_EQ(window.size(), QSize(500, 360));
+    EXPECT_EQ(shown, painted);
 }
 
 }  // namespace

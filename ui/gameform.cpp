@@ -79,7 +79,7 @@ GameForm::GameForm(CardLib& lib, QWidget* parent) : QMainWindow(parent)
     mnuStatusBar = mnuOptions->addAction("Status &Bar");
     mnuStatusBar->setCheckable(true);
     mnuStatusBar->setChecked(true);
-    mnuScaleCards = mnuOptions->addAction("Scale Cards to &Window");
+    mnuScaleCards = mnuOptions->addAction("&Scale Cards to Window");
     mnuScaleCards->setCheckable(true);
     mnuScaleCards->setChecked(true);
     mnuAnimate = mnuOptions->addAction("&Animate Cards");

@@ -414,13 +414,16 @@ QString InsertAtTop(const QString& html, const QString& block)
 
 QString NoPageNotice(int topic)
 {
+    // A Wizard game's topic never gets a page of its own ("yet" would promise one); any other may, in a newer file.
+    const bool wizardGame = topic > 1111 && topic < 1200;
     QString text = QStringLiteral(
                        "<table width=\"100%\" cellpadding=\"8\" cellspacing=\"0\" border=\"1\" "
                        "style=\"border-color:#c9a227; border-style:solid; background-color:#fff6d5;\">"
-                       "<tr><td><b>There is no page for topic %1 in this help file yet</b>, so the contents "
+                       "<tr><td><b>There is no page for topic %1 in this help file%2</b>, so the contents "
                        "are shown instead.")
-                       .arg(topic);
-    if (topic > 1111 && topic < 1200)
+                       .arg(topic)
+                       .arg(wizardGame ? QString() : QStringLiteral(" yet"));
+    if (wizardGame)
         text += QStringLiteral(
             " Games saved from the Game Wizard have no pages of their own: <b>Properties...</b> in the "
             "table's Game menu shows the rules of the game you are playing, and "

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 #include <QAction>
+#include <QMenu>
 #include <QTest>
+#include <map>
 
 #include "engine/consistency.h"
 #include "table/controller.h"
@@ -232,6 +234,25 @@ TEST_F(Keyboard, NoKeyOfTheTableIsAShortcutOfTheMenus)
     EXPECT_GE(shortcuts, 7);
     // H is the menu's: a hint, never a key of the table.
     EXPECT_FALSE(IsTableKey(Qt::Key_H, Qt::NoModifier));
+}
+
+TEST_F(Keyboard, NoTwoCommandsOfAMenuShareTheirUnderlinedLetter)
+{
+    // Two alike would make the letter go from one to the other instead of acting.
+    Open(FortyThieves);
+    int menus = 0;
+    for (QMenu* menu : Form().findChildren<QMenu*>()) {
+        ++menus;
+        std::map<QString, QString> taken;
+        for (QAction* a : menu->actions()) {
+            const QKeySequence mnemonic = QKeySequence::mnemonic(a->text());
+            if (mnemonic.isEmpty()) continue;
+            const auto [at, fresh] = taken.emplace(mnemonic.toString(), a->text());
+            EXPECT_TRUE(fresh) << menu->title().toStdString() << ": " << a->text().toStdString() << " and "
+                               << at->second.toStdString();
+        }
+    }
+    EXPECT_GE(menus, 3);
 }
 
 TEST_F(Keyboard, ARefusedOrCancelledTakeChangesNothingAndSaysWhy)

@@ -173,8 +173,8 @@ TEST_F(HelpViewerTest, ATopicTheFileLacksShowsTheContentsUnderANotice)
     ASSERT_NE(browser, nullptr);
     EXPECT_EQ(HelpShownTopic(), -1);
     EXPECT_EQ(browser->verticalScrollBar()->value(), 0);
-    EXPECT_TRUE(TopLineOfView(browser).startsWith(QStringLiteral("There is no page for topic 1112")))
-        << TopLineOfView(browser).toStdString();
+    EXPECT_TRUE(TopLineOfView(browser).startsWith(QStringLiteral("There is no page for topic 1112 in this help file,")))
+        << TopLineOfView(browser).toStdString() << ": a Wizard game's topic never gets a page of its own";
     EXPECT_TRUE(browser->toPlainText().contains(QStringLiteral("Forty Thieves")));  // the contents follow
 
     // A topic that exists takes the notice away again.
@@ -289,7 +289,8 @@ TEST_F(HelpViewerTest, AFileWithoutAContentsAnchorStartsAtTheTopAndItsShortLastT
 
     ShowHelpTopic(nullptr, path, 1102);
     EXPECT_EQ(HelpShownTopic(), -1);
-    EXPECT_TRUE(TopLineOfView(browser).startsWith(QStringLiteral("There is no page for topic 1102")));
+    EXPECT_TRUE(
+        TopLineOfView(browser).startsWith(QStringLiteral("There is no page for topic 1102 in this help file yet")));
 }
 
 // The plain text of one topic of the help file, from its anchor to the next one.

@@ -48,7 +48,7 @@ struct TableWindow {
     bool PaintHold = false;
     int CardBack = 3;
     double GlideMs = 110;       // how long a card glides; 0 in tests
-    double GlideStaggerMs = 3;  // between the starts of glides that follow each other
+    double GlideStaggerMs = 2;  // between the starts of glides that follow each other
     uint32_t FixedSeed = 0;     // when not 0, every table deals this deal first, and draws the next from it (tests)
     Random DealChooser;         // draws the numbers of the deals New Game deals
     uint32_t FirstDeal = 0;     // the deal the table deals first instead of one drawn (FixedSeed)

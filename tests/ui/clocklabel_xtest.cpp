@@ -16,21 +16,10 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include "tests/ui/onscreen.h"
 #include "ui/clocklabel.h"
 
 namespace {
-
-// What the display shows of a widget, from the screen itself.
-QImage OnScreen(QWidget* w)
-{
-    const QPoint at = w->mapToGlobal(QPoint());
-    return w->screen()
-        ->grabWindow(0, at.x(), at.y(), w->width(), w->height())
-        .toImage()
-        .convertToFormat(QImage::Format_RGB32);
-}
-
-QImage Grabbed(QWidget* w) { return w->grab().toImage().convertToFormat(QImage::Format_RGB32); }
 
 TEST(ClockOnX, DrawsOnTheDisplayWhatALabelPaints)
 {

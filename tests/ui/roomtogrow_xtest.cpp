@@ -17,6 +17,7 @@
 #include <functional>
 #include <utility>
 
+#include "tests/ui/onscreen.h"
 #include "ui/roomtogrow.h"
 
 namespace {
@@ -73,15 +74,6 @@ protected:
     }
 };
 
-QImage OnScreen(QWidget* w)
-{
-    const QPoint at = w->mapToGlobal(QPoint());
-    return w->screen()
-        ->grabWindow(0, at.x(), at.y(), w->width(), w->height())
-        .toImage()
-        .convertToFormat(QImage::Format_RGB32);
-}
-
 TEST(RoomToGrow, AWindowGrownStepByStepShowsWhatItPaints)
 {
     ASSERT_EQ(QGuiApplication::platformName(), QLatin1String("xcb"));
@@ -98,7 +90,7 @@ TEST(RoomToGrow, AWindowGrownStepByStepShowsWhatItPaints)
         QImage shown, painted;
         for (int t = 0; t < 50; ++t) {
             QTest::qWait(10);
-            painted = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+            painted = Grabbed(&window);
             shown = OnScreen(&window);
             if (window.size() == QSize(500 + 8 * i, 400 + 8 * i) && shown == painted) break;
         }
@@ -131,7 +123,7 @@ TEST(RoomToGrow, AWindowResizedFromWithinItsPaintPaintsOn)
     QImage shown, painted;
     for (int t = 0; t < 50; ++t) {
         QTest::qWait(10);
-        painted = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        painted = Grabbed(&window);
         shown = OnScreen(&window);
         if (resized && shown == painted) break;
     }

@@ -1,5 +1,6 @@
 #include "tests/support/programfixture.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QTest>
 #include <QTimer>
@@ -50,6 +51,9 @@ ProgramFixture::~ProgramFixture()
         delete Prog.Form;
         Prog.Form = nullptr;
     }
+    // A table closed in the test (or refused) is deleted once the event loop runs again; its view reads the
+    // card picture's state, which goes with this program: deleted now, while that state is still there.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     Prog.Window->Picture.Surface = nullptr;
     Prog.Game.Picture = nullptr;
 }

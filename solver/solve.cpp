@@ -4,10 +4,8 @@
 #include <chrono>
 #include <utility>
 
-#include <cstdlib>
 #include "solver/byhand.h"
 #include "solver/hashing.h"
-#include "solver/stubborn.h"
 #include "solver/stuck.h"
 
 namespace {
@@ -200,9 +198,8 @@ SearchEnd Search(const SolverContext& ctx, SearchMemory& mem, const SolverState&
         if (LineHolds(mem.Line, child.Key.data())) continue;
         if (ctx.LookForStuckCards && HasStuckCard(ctx, child)) continue;  // lost: a card there never moves again
         roomForMoves();
-        int count = GenerateMoves(ctx, child, &moves[place.MovesTop], set);
+        const int count = GenerateMoves(ctx, child, &moves[place.MovesTop], set);
         if (count == 0) continue;
-        if (StubbornOn && set == MoveSet::Complete) count = StubbornMoves(ctx, child, &moves[place.MovesTop], count);
         if (frames.size() >= MaxLineLength) {
             place.Incomplete = true;
             continue;

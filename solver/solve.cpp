@@ -245,9 +245,9 @@ int64_t Luby(int64_t i)
 // Looks for a win: one long probe among the streamlined moves in the plain order first, then short probes
 // over every move in stirred orders, so that early choices are not kept for ever. The short probes take the
 // moves the streamlined set leaves out too (a card shifted from one place it builds on to another, a whole
-// pile onto an empty one): on the games built by suit from a long stock, the wins a probe misses without them
-// are more than the positions they cost. Never proves anything: an end of the probes' lines says only that
-// no win lies among them.
+// pile onto an empty one): wins are often made of them, and on every game measured the wins probes missed
+// without them outweighed the positions they cost. Never proves anything: an end of the probes' lines says
+// only that no win lies among them.
 SearchEnd QuickSearch(SolverWorkspace& ws, const SolverState& root, const SearchLimits& limits, int64_t& positions,
                       std::vector<SolverMove>& line, int64_t firstProbe = 0, int64_t endProbe = INT64_MAX)
 {

@@ -242,8 +242,12 @@ int64_t Luby(int64_t i)
     }
 }
 
-// Looks for a win among the streamlined moves: one long probe in the plain order first, then short probes
-// in stirred orders, so that early choices are not kept for ever. Never proves anything.
+// Looks for a win: one long probe among the streamlined moves in the plain order first, then short probes
+// over every move in stirred orders, so that early choices are not kept for ever. The short probes take the
+// moves the streamlined set leaves out too (a card shifted from one place it builds on to another, a whole
+// pile onto an empty one): wins are often made of them, and on every game measured the wins probes missed
+// without them outweighed the positions they cost. Never proves anything: an end of the probes' lines says
+// only that no win lies among them.
 SearchEnd QuickSearch(SolverWorkspace& ws, const SolverState& root, const SearchLimits& limits, int64_t& positions,
                       std::vector<SolverMove>& line, int64_t firstProbe = 0, int64_t endProbe = INT64_MAX)
 {
@@ -260,10 +264,11 @@ SearchEnd QuickSearch(SolverWorkspace& ws, const SolverState& root, const Search
     for (int64_t probe = firstProbe; probe < endProbe && !over(); ++probe) {
         SearchLimits l = limits;
         l.Positions = left(probe == 0 ? 8 * ProbeUnit : ProbeUnit * Luby(probe));
-        const SearchEnd end = Search(ws.Context, ws.Quick, root, MoveSet::Streamlined, l, positions, line,
+        const MoveSet set = probe == 0 ? MoveSet::Streamlined : MoveSet::Complete;
+        const SearchEnd end = Search(ws.Context, ws.Quick, root, set, l, positions, line,
                                      probe == 0 ? 0 : hashing::SplitMix(static_cast<uint64_t>(probe)));
         if (end == SearchEnd::Won) return end;
-        if (end != SearchEnd::OutOfBudget) return end;  // the streamlined moves are all searched: no win there
+        if (end != SearchEnd::OutOfBudget) return end;  // every line of the probe was searched: no win there
     }
     return SearchEnd::OutOfBudget;
 }
@@ -334,11 +339,11 @@ SolveResult Solve(const SolverPosition& position, const SolveBudget& budget, con
     };
     SearchEnd end = SearchEnd::Won;
     if (!IsWon(root)) {
-        // A glance for a win among the moves wins are usually made of finds most wins at once; a short search
+        // A glance for a win (first among the moves wins are usually made of) finds most wins at once; a short search
         // of every move then settles small positions, won or lost; then a longer look for a win; then the search
         // of every move goes on where it stopped, with what is left: it alone can prove a position lost.
         auto more = [&] { return end != SearchEnd::Won && end != SearchEnd::Exhausted && !Cancelled(upTo(1, 0)); };
-        bool streamlinedDone = false;  // every streamlined line was searched: no win among them
+        bool streamlinedDone = false;  // a probe searched all its lines: no win among the streamlined moves
         auto glance = [&](double share, int64_t cap, int64_t firstProbe = 0, int64_t endProbe = INT64_MAX) {
             end = QuickSearch(ws, root, upTo(share, cap), result.Positions, line, firstProbe, endProbe);
             if (end == SearchEnd::Exhausted) {

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <string>
 
+#include "solver/solve.h"
 #include "solver/survey.h"
 
 namespace {
@@ -35,7 +36,7 @@ bool Number(const char* text, double& out)
 int main(int argc, char** argv)
 {
     SurveyRequest request;
-    bool each = false, allGames = false, bothAutoPlays = false;
+    bool each = false, allGames = false, bothAutoPlays = false, frontier = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--each") {
@@ -44,6 +45,10 @@ int main(int argc, char** argv)
         }
         if (arg == "--all-games") {
             allGames = true;
+            continue;
+        }
+        if (arg == "--frontier") {
+            frontier = true;
             continue;
         }
         if (i + 1 >= argc) return Fail("missing value after " + arg);
@@ -112,6 +117,31 @@ int main(int argc, char** argv)
                 std::printf("%s", SurveyTableRow(gameName(r), autoPlay, s).c_str());
                 std::fflush(stdout);
             }
+        return 0;
+    }
+
+    if (frontier) {
+        Table t;
+        SetUpSurveyTable(t, request);
+        SolverWorkspace workspace;
+        for (const uint32_t deal : SurveyDeals(request)) {
+            DealSurveyDeal(t, deal, request.AutoPlay);
+            const SolveResult r = Solve(PositionOf(t), request.Budget, nullptr, workspace);
+            std::printf("deal %u: %s, %.2f s, %lld positions", deal, VerdictText(r.Answer), r.Seconds,
+                        static_cast<long long>(r.Positions));
+            const std::vector<SearchFrame>& line = workspace.Complete.Frames;
+            if (r.Answer == Verdict::Unknown && !line.empty()) {
+                int open = 0;
+                for (const SearchFrame& f : line) open += f.NextMove < f.EndMove;
+                std::printf(
+                    "; line of %zu steps, %d with moves left to try, %d cards home and %d in the stock at its end;",
+                    line.size(), open, line.back().State.OnFoundations, line.back().State.StockCount);
+                for (size_t d = 0; d < line.size() && d < 12; ++d)
+                    std::printf(" %u/%u", line[d].NextMove - line[d].FirstMove, line[d].EndMove - line[d].FirstMove);
+            }
+            std::printf("\n");
+            std::fflush(stdout);
+        }
         return 0;
     }
 

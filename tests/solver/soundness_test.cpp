@@ -22,6 +22,17 @@ struct RuleSet {
 
 void PrintTo(const RuleSet& r, std::ostream* os) { *os << r.Name; }
 
+// Case c of a run of small positions: endgames and tangles, AutoPlay on and off in turn. Says whether it is on.
+bool RigMixedCase(Table& t, std::mt19937_64& rng, int c)
+{
+    const bool autoPlay = c % 2 == 0;
+    if (c % 4 < 2)
+        RigEndgame(t, rng, t.LastTableau + 2 + static_cast<int>(rng() % 8), autoPlay);
+    else
+        RigTangle(t, rng, autoPlay);
+    return autoPlay;
+}
+
 // Every build rule and group rule, face-down cards or none, eight to thirteen piles, and reduced tables of three
 // and four piles, where room is scarce and many positions are lost.
 const RuleSet RuleSets[] = {
@@ -59,11 +70,7 @@ TEST_P(PlainSearchAgrees, OnSmallPositions)
     int won = 0, lost = 0, lostCompared = 0, unknown = 0;
     constexpr int Cases = 400;
     for (int c = 0; c < Cases; ++c) {
-        const bool autoPlay = c % 2 == 0;
-        if (c % 4 < 2)
-            RigEndgame(t, rng, t.LastTableau + 2 + static_cast<int>(rng() % 8), autoPlay);
-        else
-            RigTangle(t, rng, autoPlay);
+        const bool autoPlay = RigMixedCase(t, rng, c);
         const Position start = t;
         const SolveResult r = Solve(PositionOf(start), budget, nullptr, workspace);
         if (r.Answer == Verdict::Unknown) {
@@ -120,11 +127,7 @@ TEST(SearchGoneOnWith, AnswersAsOneNeverCut)
         shortBudget.Positions = Short;
         SolverWorkspace workspace;
         for (int c = 0; c < 200; ++c) {
-            const bool autoPlay = c % 2 == 0;
-            if (c % 4 < 2)
-                RigEndgame(t, rng, t.LastTableau + 2 + static_cast<int>(rng() % 8), autoPlay);
-            else
-                RigTangle(t, rng, autoPlay);
+            RigMixedCase(t, rng, c);
             const Position start = t;
             const SolveResult cut = Solve(PositionOf(start), shortBudget, nullptr, workspace);
             if (cut.Answer == Verdict::Unknown) continue;

@@ -84,6 +84,18 @@ struct DealtTable {
     }
     ~DealtTable() { T.Lib.Surface = nullptr; }
 
+    // What the table window does at a new size: the view resized to it, the table scaled and laid out by the
+    // fit, and all of it painted.
+    void ResizeTo(const TableFit& fit, int width, int height)
+    {
+        View.resize(width, height);
+        View.SetTableScale(fit.Factor, QPointF(fit.OffsetX, fit.OffsetY));
+        T.ClientWidth = fit.Width;
+        T.ClientHeight = fit.Height;
+        RelayOutTable(T);
+        Paint(QRect(0, 0, width, height));
+    }
+
     // What the widget's paint event does for the region: the program's repaint (whose redrawing of the piles
     // the widget does not take as changes) and the painting.
     void Paint(QRegion region)
@@ -189,18 +201,11 @@ void BM_ResizeToANewScale(benchmark::State& state)
 {
     const Screen s = Screens[state.range(0)];
     DealtTable d(s);
-    Table& t = d.T;
     int step = 0;
     for (auto _ : state) {
         ++step;
         const int width = s.Width - 8 * (step % 40), height = s.Height - 4 * (step % 40);
-        const TableFit fit = FitTable(width, height, ClassicWidth, ClassicHeight);
-        d.View.resize(width, height);
-        d.View.SetTableScale(fit.Factor, QPointF(fit.OffsetX, fit.OffsetY));
-        t.ClientWidth = fit.Width;
-        t.ClientHeight = fit.Height;
-        RelayOutTable(t);
-        d.Paint(QRect(0, 0, width, height));
+        d.ResizeTo(FitTable(width, height, ClassicWidth, ClassicHeight), width, height);
     }
 }
 BENCHMARK(BM_ResizeToANewScale)->Apply(Name)->Unit(benchmark::kMicrosecond);
@@ -213,20 +218,13 @@ void BM_ResizeStepGrowing(benchmark::State& state)
 {
     const Screen s = Screens[state.range(0)];
     DealtTable d(s);
-    Table& t = d.T;
     d.Image = QImage(QSize(s.Width + 320, s.Height + 320) * s.Dpr, QImage::Format_ARGB32_Premultiplied);
     d.Image.setDevicePixelRatio(s.Dpr);
     int step = 0;
     for (auto _ : state) {
         step = step % 40 + 1;
         const int width = s.Width + 8 * step, height = s.Height + 8 * step;
-        const TableFit fit = FitTable(width, height, ClassicWidth, ClassicHeight, 0.5, 3.0);
-        d.View.resize(width, height);
-        d.View.SetTableScale(fit.Factor, QPointF(fit.OffsetX, fit.OffsetY));
-        t.ClientWidth = fit.Width;
-        t.ClientHeight = fit.Height;
-        RelayOutTable(t);
-        d.Paint(QRect(0, 0, width, height));
+        d.ResizeTo(FitTable(width, height, ClassicWidth, ClassicHeight, 0.5, 3.0), width, height);
         // What arrives from the workers (a coarse step's pictures) is taken in, as the event loop would.
         QCoreApplication::processEvents();
     }
